@@ -1,0 +1,26 @@
+// Small functions of the program: where the configuration file "Acceso" is and what it says,
+// a date as year/month/day, and the minute of the business day (which starts at 05:00).
+#pragma once
+
+#include <string>
+
+#include "comun/interfaz.h"
+#include "comun/variante.h"
+
+class CarpetaPrograma {
+public:
+    // The folder in which "Acceso" is read: the executable's folder unless set.
+    static std::string ruta();
+    static void fijar(std::string ruta);
+};
+
+// First line of "Acceso" in the program folder; without the file, the message box
+// "No se encuentra archivo de configuracion" and the empty text.
+std::string leerArchivoConfiguracion(Interfaz& interfaz);
+
+// yyyy/mm/dd of a date (or of a text that reads as one), else the empty text.
+std::string fechaAAAAMMDD(const Variante& valor);
+
+// Minutes of the business day by the clock: hours 0 to 4 count as 24 to 28 (05:00 is 300,
+// 04:59 is 1739); seconds are ignored.
+double minutosDelDia();
