@@ -100,14 +100,13 @@ bool fechaValida(int y, int m, int d) {
 
 // Day, month and year in the regional order, or year first; a day and a month that cannot be
 // read in that order are tried the other way round, as the runtime does.
-bool leerParteFecha(std::string_view t, PartesFecha& p) {
+bool leerParteFecha(std::string_view t, std::string orden, PartesFecha& p) {
     auto partes = numerosSeparados(t, "/-.");
     if (partes.size() < 2 || partes.size() > 3) return false;
     if (partes[0].size() == 4 && partes.size() == 3) {
         p.anio = entero(partes[0]), p.mes = entero(partes[1]), p.dia = entero(partes[2]);
         return fechaValida(p.anio, p.mes, p.dia);
     }
-    std::string orden = Regional::ordenFecha();
     if (partes.size() == 2) orden.erase(orden.find('y'), 1);
     int d = 0, m = 0, y = PartesFecha{}.anio;
     if (partes.size() == 2) y = partesDeSerial(Reloj::hoy()).anio;
@@ -146,12 +145,16 @@ PartesFecha partesDeSerial(double serial) {
 }
 
 std::optional<double> leerFecha(std::string_view texto) {
+    return leerFecha(texto, Regional::ordenFecha());
+}
+
+std::optional<double> leerFecha(std::string_view texto, std::string_view orden) {
     std::string_view t = recortar(texto);
     if (t.empty()) return std::nullopt;
     PartesFecha p;
     size_t dosPuntos = t.find(':');
     if (dosPuntos == std::string_view::npos) {
-        if (!leerParteFecha(t, p)) return std::nullopt;
+        if (!leerParteFecha(t, std::string(orden), p)) return std::nullopt;
         return serialDeFecha(p);
     }
     size_t blanco = t.find(' ');
@@ -159,7 +162,7 @@ std::optional<double> leerFecha(std::string_view texto) {
         if (!leerParteHora(t, p)) return std::nullopt;  // a time alone
         return serialDeFecha(p);
     }
-    if (!leerParteFecha(t.substr(0, blanco), p) || !leerParteHora(recortar(t.substr(blanco)), p))
+    if (!leerParteFecha(t.substr(0, blanco), std::string(orden), p) || !leerParteHora(recortar(t.substr(blanco)), p))
         return std::nullopt;
     return serialDeFecha(p);
 }
