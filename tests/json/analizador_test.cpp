@@ -12,22 +12,21 @@ namespace {
 // A compact text of a parsed value, so that a case can state the whole result in one line:
 // strings in double quotes, numbers and Booleans as CStr writes them, null, and empty.
 std::string volcar(const ValorJson& valor) {
+    std::string t;
     if (valor.esDiccionario()) {
-        std::string t = "{";
         for (const auto& m : valor.diccionario().miembros()) {
-            t += (t.size() > 1 ? "," : "") + m.clave + ":" + volcar(m.valor);
+            t.append(t.empty() ? "{" : ",").append(m.clave).append(":").append(volcar(m.valor));
         }
-        return t + "}";
+        return t.empty() ? "{}" : t + "}";
     }
     if (valor.esColeccion()) {
-        std::string t = "[";
-        for (const auto& e : valor.coleccion()) t += (t.size() > 1 ? "," : "") + volcar(e);
-        return t + "]";
+        for (const auto& e : valor.coleccion()) t.append(t.empty() ? "[" : ",").append(volcar(e));
+        return t.empty() ? "[]" : t + "]";
     }
     const Variante& v = valor.escalar();
     if (v.esNull()) return "null";
     if (v.esEmpty()) return "empty";
-    return v.esTexto() ? "\"" + v.textoCrudo() + "\"" : v.texto();
+    return v.esTexto() ? t.append("\"").append(v.textoCrudo()).append("\"") : v.texto();
 }
 
 struct Caso {
