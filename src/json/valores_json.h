@@ -78,6 +78,8 @@ private:
 };
 
 struct MiembroJson {
+    MiembroJson(std::string&& c, ValorJson&& v) : clave(std::move(c)), valor(std::move(v)) {}
+
     std::string clave;
     ValorJson valor;
 };
