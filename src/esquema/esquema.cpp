@@ -269,5 +269,7 @@ const std::vector<std::string>& sentenciasEsquema() {
 void crearBaseDeDatos(const std::string& ruta) {
     Conexion c;
     c.crear(ruta);
+    c.iniciarTransaccion();  // one commit for the whole schema
     for (const auto& sentencia : sentenciasEsquema()) c.ejecutar(sentencia);
+    c.confirmarTransaccion();
 }
