@@ -70,17 +70,19 @@ private:
     friend class Conexion;
     struct Fila {
         std::vector<Variante> valores;
-        long long rowid = 0;
-        bool nueva = false;
+        long long rowid = 0;     // 0 until the row is in the table
+        bool agregada = false;   // added through this set
         std::vector<bool> cambiados;
     };
 
     void exigirAbierto() const;
-    void exigirFilaActual() const;
-    void cargarFilas();
+    void asegurarCarga();
+    void guardarPendiente();
     int indiceDe(std::string_view nombre) const;
     Fila& filaActual();
     void escribirFila(Fila& fila);
+    void insertarFila(Fila& fila);
+    void modificarFila(Fila& fila);
 
     bool abierto_ = false;
     bool actualizable_ = false;

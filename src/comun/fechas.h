@@ -18,6 +18,9 @@ PartesFecha partesDeSerial(double serial);
 // Reads a text as the runtime's CDate does: day, month and year in the regional order or year
 // first; a time (H:mm or H:mm:ss, AM/PM); both; two-digit years 00-29 as 20xx. Blanks around.
 std::optional<double> leerFecha(std::string_view texto);
+// The same with a fixed order of day, month and year instead of the regional one ("Mdy" reads
+// the month first, as a Jet #literal# does).
+std::optional<double> leerFecha(std::string_view texto, std::string_view orden);
 
 // Format with a pattern: d/dd day, M/MM month (m/mm after an hour letter are minutes), yy/yyyy,
 // H/HH or h/hh hours (24-hour), s/ss seconds; d and y in either case; any other character as is.

@@ -1,0 +1,171 @@
+#include "ado/conexion.h"
+
+#include <filesystem>
+
+#include "ado/errores_ado.h"
+#include "ado/estado_conexion.h"
+#include "ado/funciones_jet.h"
+#include "ado/lexico_jet.h"
+#include "ado/parametros.h"
+
+namespace {
+
+constexpr int kEsperaOcupadoMs = 5000;
+
+void ejecutarDirecto(sqlite3* db, const char* sql, const std::string& contexto) {
+    int rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) throw errores_ado::deSqlite(db, rc, contexto);
+}
+
+// WAL so that the point-of-sale application can read and write the same file meanwhile;
+// synchronous=FULL so that a committed row survives a power cut.
+void configurar(sqlite3* db, const std::string& ruta) {
+    sqlite3_busy_timeout(db, kEsperaOcupadoMs);
+    registrarFuncionesJet(db);
+    ejecutarDirecto(db, "PRAGMA journal_mode=WAL", ruta);
+    ejecutarDirecto(db, "PRAGMA synchronous=FULL", ruta);
+}
+
+struct Actualizable {
+    std::string tabla;
+    std::string consulta;  // reads the rows, with the rowid first
+};
+
+// A table named alone, or SELECT * FROM tabla [AS alias] [WHERE ...] [ORDER BY ...].
+Actualizable analizarActualizable(std::string_view texto) {
+    std::vector<Token> t = tokenizarJet(texto);
+    while (!t.empty() && t.back().es(";")) t.pop_back();
+    auto sinCorchetes = [](const std::string& n) {
+        return n.size() > 1 && n.front() == '[' ? n.substr(1, n.size() - 2) : n;
+    };
+    if (t.size() == 1 && t[0].clase == ClaseToken::Palabra)
+        return {sinCorchetes(t[0].texto), "SELECT _rowid_ AS jet_fila_, * FROM " + t[0].texto};
+    if (t.size() < 4 || !t[0].es("SELECT") || !t[1].es("*") || !t[2].es("FROM") ||
+        t[3].clase != ClaseToken::Palabra)
+        throw errores_ado::noActualizable();
+    std::string referencia = t[3].texto;
+    if (t.size() > 5 && t[4].es("AS")) referencia = t[5].texto;
+    for (size_t k = 4; k < t.size(); ++k)
+        if (t[k].es("JOIN") || t[k].es(",")) throw errores_ado::noActualizable();
+    std::vector<Token> resto(t.begin() + 2, t.end());
+    return {sinCorchetes(t[3].texto),
+            "SELECT " + referencia + "._rowid_ AS jet_fila_, " + referencia + ".* " + escribirTokens(resto)};
+}
+
+}  // namespace
+
+Conexion::Conexion() : estado_(std::make_shared<EstadoConexion>()) {}
+Conexion::~Conexion() { cerrar(); }
+
+void Conexion::abrir(const std::string& ruta) {
+    cerrar();
+    std::error_code ec;
+    if (ruta.empty() || !std::filesystem::is_regular_file(ruta, ec))
+        throw errores_ado::deSqlite(nullptr, SQLITE_CANTOPEN, ruta);
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(ruta.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    try {
+        if (rc != SQLITE_OK) throw errores_ado::deSqlite(db, rc, ruta);
+        configurar(db, ruta);
+    } catch (...) {
+        sqlite3_close_v2(db);
+        throw;
+    }
+    estado_->db = db;
+    estado_->ruta = ruta;
+}
+
+void Conexion::crear(const std::string& ruta) {
+    std::error_code ec;
+    if (ruta.empty() || std::filesystem::exists(ruta, ec))
+        throw ErrorNumerado(3204, "Database already exists: '" + ruta + "'.");
+    cerrar();
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(ruta.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    try {
+        if (rc != SQLITE_OK) throw errores_ado::deSqlite(db, rc, ruta);
+        configurar(db, ruta);
+    } catch (...) {
+        sqlite3_close_v2(db);
+        throw;
+    }
+    estado_->db = db;
+    estado_->ruta = ruta;
+}
+
+bool Conexion::abierta() const { return estado_->db != nullptr; }
+
+void Conexion::cerrar() {
+    // Result sets still open keep the shared state; they find it closed from now on.
+    estado_->cerrar();
+}
+
+const std::string& Conexion::ruta() const { return estado_->ruta; }
+
+long Conexion::ejecutar(std::string_view sql, const std::vector<Variante>& parametros) {
+    EstadoConexion& e = *estado_;
+    e.exigirAbierta();
+    const std::vector<Variante> valores = parametrosParaEnlazar(parametros, UsoParametros::Comando);
+    const SentenciaPreparada p = e.preparar(sql);
+    e.enlazarTodos(p.sentencia, valores);
+    e.ejecutarHastaElFin(p.sentencia, sql);
+    const long cambios = p.clase == ClaseSentencia::Cambio ? sqlite3_changes(e.db) : 0;
+    if (p.clase == ClaseSentencia::Definicion) e.olvidarEsquema();
+    return cambios;
+}
+
+Recordset Conexion::consultar(std::string_view sql, const std::vector<Variante>& parametros) {
+    EstadoConexion& e = *estado_;
+    e.exigirAbierta();
+    const std::vector<Variante> valores = parametrosParaEnlazar(parametros, UsoParametros::Consulta);
+    const SentenciaPreparada p = e.preparar(sql);
+    e.enlazarTodos(p.sentencia, valores);
+    Recordset rs;
+    rs.campos_ = e.describir(p.sentencia, 0);
+    for (auto& valores : e.leerFilas(p.sentencia, rs.campos_, 0, nullptr, sql))
+        rs.filas_.push_back({std::move(valores), 0, false, {}});
+    rs.abierto_ = true;
+    return rs;
+}
+
+Recordset Conexion::abrirActualizable(std::string_view sqlOTabla) {
+    EstadoConexion& e = *estado_;
+    e.exigirAbierta();
+    Actualizable a = analizarActualizable(sqlOTabla);
+    const std::vector<ColumnaTabla>* columnas = e.columnas(a.tabla);
+    if (!columnas)
+        throw ErrorNumerado(errores_ado::kTablaInexistente,
+                            "The Microsoft Jet database engine cannot find the input table or query '" + a.tabla +
+                                "'. Make sure it exists and that its name is spelled correctly.");
+    Recordset rs;
+    for (const auto& c : *columnas) rs.campos_.push_back(descripcionDeColumna(c));
+    rs.abierto_ = true;
+    rs.actualizable_ = true;
+    rs.cargado_ = false;
+    rs.tabla_ = a.tabla;
+    rs.consultaFilas_ = a.consulta;
+    rs.conexion_ = estado_;
+    return rs;
+}
+
+void Conexion::iniciarTransaccion() {
+    estado_->exigirAbierta();
+    ejecutarDirecto(estado_->db, "BEGIN IMMEDIATE", estado_->ruta);
+}
+
+void Conexion::confirmarTransaccion() {
+    estado_->exigirAbierta();
+    ejecutarDirecto(estado_->db, "COMMIT", estado_->ruta);
+}
+
+void Conexion::revertirTransaccion() {
+    estado_->exigirAbierta();
+    if (!sqlite3_get_autocommit(estado_->db)) ejecutarDirecto(estado_->db, "ROLLBACK", estado_->ruta);
+}
+
+bool Conexion::enTransaccion() const { return estado_->db && !sqlite3_get_autocommit(estado_->db); }
+
+long long Conexion::ultimoRowid() const {
+    estado_->exigirAbierta();
+    return sqlite3_last_insert_rowid(estado_->db);
+}

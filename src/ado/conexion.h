@@ -1,0 +1,56 @@
+// One open SQLite file, spoken to in the Jet (Access) SQL dialect: statements with positional
+// parameters, read-only snapshots, updatable sets over one table, and transactions.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ado/recordset.h"
+#include "comun/variante.h"
+
+struct EstadoConexion;
+
+class Conexion {
+public:
+    Conexion();
+    ~Conexion();
+    Conexion(const Conexion&) = delete;
+    Conexion& operator=(const Conexion&) = delete;
+
+    // What the system chose to open the file with; kept so it can be shown and tested.
+    // Whatever they say, the file is opened as SQLite.
+    std::string Provider;
+    std::string Password;
+
+    // Opens an existing database file (3024 when it does not exist, 3343 when it is not a
+    // database). WAL journal, synchronous=FULL, busy time-out of several seconds.
+    void abrir(const std::string& ruta);
+    // Creates a new, empty database file; refuses a path that already exists.
+    void crear(const std::string& ruta);
+    bool abierta() const;
+    void cerrar();
+    const std::string& ruta() const;
+
+    // Runs a statement that returns no rows; the result is the number of rows it changed.
+    // Parameters bind to the "?" markers by position, typed by their run-time type; see
+    // `ado/parametros.h` for which elements bind.
+    long ejecutar(std::string_view sql, const std::vector<Variante>& parametros = {});
+    // A read-only snapshot of every row the statement returns.
+    Recordset consultar(std::string_view sql, const std::vector<Variante>& parametros = {});
+    // An updatable set over a table, named alone or in a one-table SELECT.
+    Recordset abrirActualizable(std::string_view sqlOTabla);
+
+    // BEGIN IMMEDIATE / COMMIT / ROLLBACK. Nesting is not supported.
+    void iniciarTransaccion();
+    void confirmarTransaccion();
+    void revertirTransaccion();
+    bool enTransaccion() const;
+
+    // The number of the row the last INSERT added.
+    long long ultimoRowid() const;
+
+private:
+    std::shared_ptr<EstadoConexion> estado_;
+};

@@ -1,0 +1,336 @@
+#include "ado/dialecto_jet.h"
+
+#include "ado/errores_ado.h"
+#include "ado/lexico_jet.h"
+
+namespace {
+
+using Tokens = std::vector<Token>;
+
+Token palabra(std::string t) { return {ClaseToken::Palabra, std::move(t)}; }
+Token simbolo(std::string t) { return {ClaseToken::Simbolo, std::move(t)}; }
+bool esSimbolo(const Token& t, std::string_view s) {
+    return t.clase == ClaseToken::Simbolo && t.texto == s;
+}
+
+Tokens tramo(const Tokens& t, size_t desde, size_t hasta) {
+    return Tokens(t.begin() + static_cast<long>(desde), t.begin() + static_cast<long>(hasta));
+}
+void anexar(Tokens& destino, const Tokens& origen) {
+    destino.insert(destino.end(), origen.begin(), origen.end());
+}
+void reemplazar(Tokens& t, size_t desde, size_t hasta, const Tokens& nuevos) {
+    t.erase(t.begin() + static_cast<long>(desde), t.begin() + static_cast<long>(hasta));
+    t.insert(t.begin() + static_cast<long>(desde), nuevos.begin(), nuevos.end());
+}
+
+size_t cierreDe(const Tokens& t, size_t abre) {
+    int nivel = 0;
+    for (size_t k = abre; k < t.size(); ++k) {
+        if (esSimbolo(t[k], "(")) ++nivel;
+        if (esSimbolo(t[k], ")") && --nivel == 0) return k;
+    }
+    throw errores_ado::sintaxis("missing )");
+}
+
+size_t aperturaDe(const Tokens& t, size_t cierra) {
+    int nivel = 0;
+    for (size_t k = cierra + 1; k-- > 0;) {
+        if (esSimbolo(t[k], ")")) ++nivel;
+        if (esSimbolo(t[k], "(") && --nivel == 0) return k;
+    }
+    throw errores_ado::sintaxis("missing (");
+}
+
+// First position in [desde, hasta) of the word, outside parentheses; `hasta` when absent.
+size_t buscarNivelCero(const Tokens& t, size_t desde, size_t hasta, std::string_view palabra) {
+    int nivel = 0;
+    for (size_t k = desde; k < hasta; ++k) {
+        if (esSimbolo(t[k], "(")) ++nivel;
+        if (esSimbolo(t[k], ")")) --nivel;
+        if (nivel == 0 && t[k].es(palabra)) return k;
+    }
+    return hasta;
+}
+
+// The pieces of a list separated by commas outside parentheses.
+std::vector<Tokens> partirPorComas(const Tokens& t) {
+    std::vector<Tokens> piezas(1);
+    int nivel = 0;
+    for (const Token& tk : t) {
+        if (esSimbolo(tk, "(")) ++nivel;
+        if (esSimbolo(tk, ")")) --nivel;
+        if (nivel == 0 && esSimbolo(tk, ","))
+            piezas.emplace_back();
+        else
+            piezas.back().push_back(tk);
+    }
+    return piezas;
+}
+
+Tokens unirConComas(const std::vector<Tokens>& piezas) {
+    Tokens t;
+    for (size_t i = 0; i < piezas.size(); ++i) {
+        if (i > 0) t.push_back(simbolo(","));
+        anexar(t, piezas[i]);
+    }
+    return t;
+}
+
+std::string sinCorchetes(const std::string& nombre) {
+    if (nombre.size() >= 2 && nombre.front() == '[' && nombre.back() == ']')
+        return nombre.substr(1, nombre.size() - 2);
+    return nombre;
+}
+
+// ---- SELECT: TOP n and the parts of a UNION --------------------------------------------------
+
+Tokens traducirConsulta(Tokens q);
+
+// Translates every parenthesised SELECT inside the tokens.
+void traducirSubconsultas(Tokens& t) {
+    for (size_t i = 0; i + 1 < t.size(); ++i) {
+        if (!esSimbolo(t[i], "(") || !t[i + 1].es("SELECT")) continue;
+        const size_t cierre = cierreDe(t, i);
+        Tokens dentro = traducirConsulta(tramo(t, i + 1, cierre));
+        reemplazar(t, i + 1, cierre, dentro);
+        i += dentro.size();
+    }
+}
+
+// Removes "TOP n" after SELECT [DISTINCT]; returns n, or empty when there is none.
+std::string quitarTop(Tokens& parte) {
+    size_t k = 1;
+    if (parte.size() > k && parte[k].es("DISTINCTROW")) parte[k].texto = "DISTINCT";
+    if (parte.size() > k && (parte[k].es("DISTINCT") || parte[k].es("ALL"))) ++k;
+    if (parte.size() > k + 1 && parte[k].es("TOP") && parte[k + 1].clase == ClaseToken::Numero) {
+        std::string n = parte[k + 1].texto;
+        reemplazar(parte, k, k + 2, {});
+        return n;
+    }
+    return "";
+}
+
+Tokens traducirConsulta(Tokens q) {
+    traducirSubconsultas(q);
+    std::vector<Tokens> partes(1);
+    std::vector<Tokens> uniones;
+    for (size_t k = 0; k < q.size(); ++k) {
+        size_t u = buscarNivelCero(q, k, q.size(), "UNION");
+        anexar(partes.back(), tramo(q, k, u));
+        if (u == q.size()) break;
+        Tokens union_{q[u]};
+        if (u + 1 < q.size() && q[u + 1].es("ALL")) union_.push_back(q[++u]);
+        uniones.push_back(union_);
+        partes.emplace_back();
+        k = u;
+    }
+    Tokens salida;
+    for (size_t i = 0; i < partes.size(); ++i) {
+        Tokens& parte = partes[i];
+        const std::string top = quitarTop(parte);
+        if (!top.empty()) {
+            parte.push_back(palabra("LIMIT"));
+            parte.push_back({ClaseToken::Numero, top});
+        }
+        const bool ordenada = buscarNivelCero(parte, 0, parte.size(), "ORDER") < parte.size();
+        const bool envolver = partes.size() > 1 && (!top.empty() || (ordenada && i + 1 < partes.size()));
+        if (i > 0) anexar(salida, uniones[i - 1]);
+        if (envolver) anexar(salida, {palabra("SELECT"), simbolo("*"), palabra("FROM"), simbolo("(")});
+        anexar(salida, parte);
+        if (envolver) salida.push_back(simbolo(")"));
+    }
+    return salida;
+}
+
+// ---- Values written to columns ---------------------------------------------------------------
+
+const ColumnaTabla* columna(const std::vector<ColumnaTabla>* columnas, const std::string& nombre) {
+    if (!columnas) return nullptr;
+    const std::string buscado = sinCorchetes(nombre);
+    for (const auto& c : *columnas)
+        if (Token{ClaseToken::Palabra, c.nombre}.es(buscado)) return &c;
+    return nullptr;
+}
+
+// jet_conv(valor, tipo): the value as the column stores it, or a type-mismatch error.
+Tokens convertido(const Tokens& valor, const ColumnaTabla* col) {
+    if (!col) return valor;
+    Tokens t{palabra("jet_conv"), simbolo("(")};
+    anexar(t, valor);
+    anexar(t, {simbolo(","), {ClaseToken::Numero, std::to_string(col->tipo)}, simbolo(")")});
+    return t;
+}
+
+// "x.col = valor" pieces of a SET list: the target without its qualifier, the value converted.
+Tokens asignacionesConvertidas(const Tokens& lista, const std::vector<ColumnaTabla>* columnas) {
+    std::vector<Tokens> piezas = partirPorComas(lista);
+    for (Tokens& p : piezas) {
+        if (p.size() >= 4 && esSimbolo(p[1], ".") && esSimbolo(p[3], "=")) p.erase(p.begin(), p.begin() + 2);
+        if (p.size() < 3 || !esSimbolo(p[1], "=")) continue;
+        Tokens valor = convertido(tramo(p, 2, p.size()), columna(columnas, p[0].texto));
+        p.resize(2);
+        anexar(p, valor);
+    }
+    return unirConComas(piezas);
+}
+
+// UPDATE a [AS x] [INNER JOIN b [AS y] ON cond] SET ... [WHERE w]
+//   -> UPDATE a [AS x] SET ... [FROM b [AS y]] [WHERE (cond) AND (w)]
+void reescribirUpdate(Tokens& t, const ConsultorEsquema& esquema) {
+    const size_t set = buscarNivelCero(t, 1, t.size(), "SET");
+    if (set == t.size() || set < 2) return;
+    const size_t where = buscarNivelCero(t, set, t.size(), "WHERE");
+    Tokens destino = tramo(t, 1, set), origen, condicion;
+    const size_t join = buscarNivelCero(destino, 0, destino.size(), "JOIN");
+    if (join < destino.size()) {
+        const size_t on = buscarNivelCero(destino, join, destino.size(), "ON");
+        origen = tramo(destino, join + 1, on);
+        if (on < destino.size()) condicion = tramo(destino, on + 1, destino.size());
+        size_t finDestino = join;
+        if (finDestino > 0 && destino[finDestino - 1].es("INNER")) --finDestino;
+        destino.resize(finDestino);
+    }
+    Tokens filtro = where < t.size() ? tramo(t, where + 1, t.size()) : Tokens{};
+
+    Tokens salida{t[0]};
+    anexar(salida, destino);
+    salida.push_back(palabra("SET"));
+    anexar(salida, asignacionesConvertidas(tramo(t, set + 1, where), esquema(sinCorchetes(destino[0].texto))));
+    if (!origen.empty()) {
+        salida.push_back(palabra("FROM"));
+        anexar(salida, origen);
+    }
+    if (!condicion.empty() || !filtro.empty()) salida.push_back(palabra("WHERE"));
+    if (!condicion.empty() && !filtro.empty()) {
+        salida.push_back(simbolo("("));
+        anexar(salida, condicion);
+        anexar(salida, {simbolo(")"), palabra("AND"), simbolo("(")});
+        anexar(salida, filtro);
+        salida.push_back(simbolo(")"));
+    } else {
+        anexar(salida, condicion.empty() ? filtro : condicion);
+    }
+    t = salida;
+}
+
+// INSERT INTO t [(cols)] VALUES (...): each value converted for its column.
+// INSERT INTO t [(cols)] SELECT ...: the SELECT translated.
+void reescribirInsert(Tokens& t, const ConsultorEsquema& esquema) {
+    if (t.size() < 4 || !t[1].es("INTO")) return;
+    const std::vector<ColumnaTabla>* columnas = esquema(sinCorchetes(t[2].texto));
+    size_t k = 3;
+    std::vector<std::string> nombres;
+    if (esSimbolo(t[k], "(")) {
+        const size_t cierre = cierreDe(t, k);
+        for (const Tokens& p : partirPorComas(tramo(t, k + 1, cierre)))
+            nombres.push_back(p.empty() ? std::string() : p.back().texto);
+        k = cierre + 1;
+    } else if (columnas) {
+        for (const auto& c : *columnas) nombres.push_back(c.nombre);
+    }
+    if (k < t.size() && t[k].es("SELECT")) {
+        reemplazar(t, k, t.size(), traducirConsulta(tramo(t, k, t.size())));
+        return;
+    }
+    if (k + 1 >= t.size() || !t[k].es("VALUES") || !esSimbolo(t[k + 1], "(")) return;
+    const size_t cierre = cierreDe(t, k + 1);
+    std::vector<Tokens> valores = partirPorComas(tramo(t, k + 2, cierre));
+    if (valores.size() != nombres.size()) return;  // the database reports the mismatch
+    for (size_t i = 0; i < valores.size(); ++i) valores[i] = convertido(valores[i], columna(columnas, nombres[i]));
+    reemplazar(t, k + 2, cierre, unirConComas(valores));
+}
+
+// ---- Expressions -----------------------------------------------------------------------------
+
+// Where the operand that ends just before `i` begins: a value, a.b, f(...) or (...).
+size_t inicioOperando(const Tokens& t, size_t i) {
+    if (i == 0) throw errores_ado::sintaxis("& without a left operand");
+    size_t k = i - 1;
+    if (esSimbolo(t[k], ")")) {
+        k = aperturaDe(t, k);
+        if (k > 0 && t[k - 1].clase == ClaseToken::Palabra) --k;
+        return k;
+    }
+    while (k >= 2 && esSimbolo(t[k - 1], ".") && t[k - 2].clase == ClaseToken::Palabra) k -= 2;
+    return k;
+}
+
+// One past the operand that begins at `j`.
+size_t finOperando(const Tokens& t, size_t j) {
+    while (j < t.size() && (esSimbolo(t[j], "-") || esSimbolo(t[j], "+"))) ++j;
+    if (j >= t.size()) throw errores_ado::sintaxis("& without a right operand");
+    if (esSimbolo(t[j], "(")) return cierreDe(t, j) + 1;
+    if (t[j].clase == ClaseToken::Palabra) {
+        if (j + 1 < t.size() && esSimbolo(t[j + 1], "(")) return cierreDe(t, j + 1) + 1;
+        while (j + 2 < t.size() && esSimbolo(t[j + 1], ".") && t[j + 2].clase == ClaseToken::Palabra) j += 2;
+    }
+    return j + 1;
+}
+
+// a & b -> jet_concat(a, b): Jet joins texts, writes numbers as texts, reads Null as "".
+void concatenar(Tokens& t) {
+    for (size_t i = 0; i < t.size(); ++i) {
+        if (!esSimbolo(t[i], "&")) continue;
+        const size_t a = inicioOperando(t, i), b = finOperando(t, i + 1);
+        Tokens nuevo{palabra("jet_concat"), simbolo("(")};
+        anexar(nuevo, tramo(t, a, i));
+        nuevo.push_back(simbolo(","));
+        anexar(nuevo, tramo(t, i + 1, b));
+        nuevo.push_back(simbolo(")"));
+        reemplazar(t, a, b, nuevo);
+        i = a + nuevo.size() - 1;
+    }
+}
+
+// Texts compare without regard to case: every literal text carries the JET collation, which
+// SQLite then uses for any comparison it takes part in, also against an expression.
+void compararSinMayusculas(Tokens& t) {
+    for (size_t i = 0; i < t.size(); ++i) {
+        if (t[i].clase != ClaseToken::Cadena) continue;
+        if (i + 1 < t.size() && t[i + 1].es("COLLATE")) continue;
+        t.insert(t.begin() + static_cast<long>(i) + 1, {palabra("COLLATE"), palabra("JET")});
+        i += 2;
+    }
+}
+
+// ? markers numbered by their place in the original text, so that moving a piece of the
+// statement around cannot change which value binds where; LEFT( and RIGHT( become functions.
+void prepararPalabras(Tokens& t) {
+    int marcador = 0;
+    for (size_t i = 0; i < t.size(); ++i) {
+        if (t[i].clase == ClaseToken::Parametro && t[i].texto == "?") t[i].texto = "?" + std::to_string(++marcador);
+        const bool llamada = i + 1 < t.size() && esSimbolo(t[i + 1], "(");
+        if (llamada && t[i].es("LEFT")) t[i].texto = "jet_left";
+        if (llamada && t[i].es("RIGHT")) t[i].texto = "jet_right";
+    }
+}
+
+ClaseSentencia claseDe(const Tokens& t) {
+    if (t.empty()) return ClaseSentencia::Otra;
+    if (t[0].es("SELECT")) return ClaseSentencia::Consulta;
+    if (t[0].es("INSERT") || t[0].es("UPDATE") || t[0].es("DELETE")) return ClaseSentencia::Cambio;
+    if (t[0].es("CREATE") || t[0].es("DROP") || t[0].es("ALTER")) return ClaseSentencia::Definicion;
+    return ClaseSentencia::Otra;
+}
+
+}  // namespace
+
+SentenciaTraducida DialectoJet::traducir(std::string_view jet, const ConsultorEsquema& esquema) {
+    Tokens t = tokenizarJet(jet);
+    while (!t.empty() && esSimbolo(t.back(), ";")) t.pop_back();
+    const ClaseSentencia clase = claseDe(t);
+    if (clase == ClaseSentencia::Definicion || clase == ClaseSentencia::Otra)
+        return {std::string(jet), clase};
+
+    prepararPalabras(t);
+    if (t[0].es("UPDATE")) reescribirUpdate(t, esquema);
+    if (t[0].es("INSERT")) reescribirInsert(t, esquema);
+    if (clase == ClaseSentencia::Consulta)
+        t = traducirConsulta(std::move(t));
+    else
+        traducirSubconsultas(t);
+    concatenar(t);
+    compararSinMayusculas(t);
+    return {escribirTokens(t), clase};
+}

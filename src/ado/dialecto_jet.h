@@ -1,0 +1,35 @@
+// Translation of Jet (Access) SQL into SQLite: TOP n, UNION parts with their own ORDER BY/TOP,
+// & concatenation, #date# literals, UPDATE ... INNER JOIN ... SET, LEFT(), text compared without
+// regard to case, and every value written to a column converted to the column's type.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ado/tipos_ado.h"
+
+struct ColumnaTabla {
+    std::string nombre;
+    TipoAdo tipo = adVarWChar;
+    bool autonumerico = false;
+    bool admiteNull = true;
+};
+
+// The columns of a table (its name matched without regard to case), or null when there is no
+// such table.
+using ConsultorEsquema = std::function<const std::vector<ColumnaTabla>*(std::string_view tabla)>;
+
+enum class ClaseSentencia { Consulta, Cambio, Definicion, Otra };
+
+struct SentenciaTraducida {
+    std::string sql;
+    ClaseSentencia clase = ClaseSentencia::Otra;
+};
+
+class DialectoJet {
+public:
+    // Raises 3075 when the text cannot be translated (an unclosed text, an empty #date#).
+    static SentenciaTraducida traducir(std::string_view jet, const ConsultorEsquema& esquema);
+};

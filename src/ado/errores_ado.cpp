@@ -1,0 +1,100 @@
+#include "ado/errores_ado.h"
+
+#include <sqlite3.h>
+
+#include <cstdlib>
+
+namespace errores_ado {
+
+ErrorNumerado sinFilaActual() {
+    return ErrorNumerado(kSinFilaActual,
+                         "Either BOF or EOF is True, or the current record has been deleted; the "
+                         "operation requested by the application requires a current record");
+}
+ErrorNumerado tipoIncorrecto() {
+    return ErrorNumerado(kTipoIncorrecto,
+                         "The application is using a value of the wrong type for the current "
+                         "operation.");
+}
+ErrorNumerado elementoInexistente(std::string_view nombre) {
+    return ErrorNumerado(kElementoInexistente,
+                         "Item cannot be found in the collection corresponding to the requested "
+                         "name or ordinal: " + std::string(nombre));
+}
+ErrorNumerado objetoCerrado() {
+    return ErrorNumerado(kObjetoCerrado, "Operation is not allowed when the object is closed.");
+}
+ErrorNumerado noActualizable() {
+    return ErrorNumerado(kNoActualizable,
+                         "Current Recordset does not support updating. This may be a limitation "
+                         "of the provider, or of the selected locktype.");
+}
+ErrorNumerado sintaxis(std::string_view detalle) {
+    return ErrorNumerado(kSintaxis, "Syntax error in query expression: " + std::string(detalle));
+}
+
+std::string mensajeParaSqlite(const ErrorNumerado& error) {
+    return "JET" + std::to_string(error.numero()) + ":" + error.descripcion();
+}
+
+namespace {
+
+bool contiene(std::string_view texto, std::string_view parte) {
+    return texto.find(parte) != std::string_view::npos;
+}
+
+ErrorNumerado deMensaje(std::string_view m, std::string_view contexto) {
+    if (m.rfind("JET", 0) == 0) {
+        size_t dosPuntos = m.find(':');
+        long numero = std::strtol(std::string(m.substr(3, dosPuntos - 3)).c_str(), nullptr, 10);
+        return ErrorNumerado(numero, std::string(m.substr(dosPuntos + 1)));
+    }
+    std::string detalle(m);
+    if (contiene(m, "no such table"))
+        return ErrorNumerado(kTablaInexistente,
+                             "The Microsoft Jet database engine cannot find the input table or "
+                             "query. Make sure it exists and that its name is spelled correctly (" +
+                                 detalle + ")");
+    if (contiene(m, "no such column"))
+        return ErrorNumerado(3061, "Too few parameters. Expected 1. (" + detalle + ")");
+    if (contiene(m, "already exists"))
+        return ErrorNumerado(3010, "Table already exists (" + detalle + ")");
+    if (contiene(m, "syntax error") || contiene(m, "incomplete input") ||
+        contiene(m, "unrecognized token"))
+        return sintaxis(detalle + " in '" + std::string(contexto) + "'");
+    return ErrorNumerado(-2147467259, "Unspecified error: " + detalle);
+}
+
+}  // namespace
+
+ErrorNumerado deSqlite(sqlite3* db, int codigo, std::string_view contexto) {
+    const std::string mensaje = db ? sqlite3_errmsg(db) : sqlite3_errstr(codigo);
+    switch (codigo & 0xFF) {
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+            return ErrorNumerado(kBloqueado, "Could not update; currently locked. (" + mensaje + ")");
+        case SQLITE_CANTOPEN:
+            return ErrorNumerado(kArchivoInexistente,
+                                 "Could not find file '" + std::string(contexto) + "'.");
+        case SQLITE_NOTADB:
+            return ErrorNumerado(kFormatoDesconocido,
+                                 "Unrecognized database format '" + std::string(contexto) + "'.");
+        case SQLITE_CORRUPT:
+            return ErrorNumerado(3049, "Cannot open database '" + std::string(contexto) +
+                                           "'. The file may be corrupt. (" + mensaje + ")");
+        case SQLITE_READONLY:
+            return ErrorNumerado(3027, "Cannot update. Database or object is read-only.");
+        case SQLITE_FULL: return ErrorNumerado(3026, "Not enough space on disk.");
+        case SQLITE_IOERR: return ErrorNumerado(3043, "Disk or network error. (" + mensaje + ")");
+        case SQLITE_CONSTRAINT:
+            if (contiene(mensaje, "NOT NULL"))
+                return ErrorNumerado(3314, "The field cannot contain a Null value (" + mensaje + ")");
+            return ErrorNumerado(kDuplicado,
+                                 "The changes you requested to the table were not successful "
+                                 "because they would create duplicate values in the index, "
+                                 "primary key, or relationship. (" + mensaje + ")");
+        default: return deMensaje(mensaje, contexto);
+    }
+}
+
+}  // namespace errores_ado

@@ -1,0 +1,7 @@
+// The functions and the collation that Jet SQL texts rely on, registered on every connection:
+// ISNUMERIC, UCASE, CSTR, CINT, LEFT/RIGHT, & concatenation, LIKE, typed writes, JET collation.
+#pragma once
+
+struct sqlite3;
+
+void registrarFuncionesJet(sqlite3* db);

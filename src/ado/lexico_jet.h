@@ -1,0 +1,24 @@
+// The tokens of a Jet SQL text: words, texts, numbers, parameter markers and symbols, with
+// #date# literals already read as texts in the stored date form.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+enum class ClaseToken { Palabra, Cadena, Numero, Parametro, Simbolo };
+
+struct Token {
+    ClaseToken clase;
+    std::string texto;  // a Cadena holds its content, without quotes or doubled quotes
+
+    bool es(std::string_view palabra) const;  // a word or symbol, without regard to case
+};
+
+// Splits a statement into tokens. 'texto' and "texto" are texts; [nombre] is a word;
+// #2024/03/05# (year first or month first, with an optional time) becomes the text
+// '2024-03-05'. An unclosed text or an empty or unreadable date raises a syntax error (3075).
+std::vector<Token> tokenizarJet(std::string_view sql);
+
+// Writes tokens back as SQLite text, texts quoted with apostrophes.
+std::string escribirTokens(const std::vector<Token>& tokens);

@@ -1,0 +1,110 @@
+#include "comun/numeros.h"
+
+#include <cctype>
+#include <cfenv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "comun/regional.h"
+
+namespace {
+
+std::string_view recortar(std::string_view t) {
+    while (!t.empty() && (t.front() == ' ' || t.front() == '\t')) t.remove_prefix(1);
+    while (!t.empty() && (t.back() == ' ' || t.back() == '\t')) t.remove_suffix(1);
+    return t;
+}
+
+// &H1F and &O17: whole numbers in base 16 or 8.
+std::optional<double> leerBase(std::string_view t) {
+    if (t.size() < 3 || t[0] != '&') return std::nullopt;
+    int base = (t[1] == 'H' || t[1] == 'h') ? 16 : (t[1] == 'O' || t[1] == 'o') ? 8 : 0;
+    if (base == 0) return std::nullopt;
+    double valor = 0;
+    for (char c : t.substr(2)) {
+        int d = std::isdigit(static_cast<unsigned char>(c)) ? c - '0'
+                : std::isxdigit(static_cast<unsigned char>(c)) ? std::toupper(c) - 'A' + 10
+                                                                : 99;
+        if (d >= base) return std::nullopt;
+        valor = valor * base + d;
+    }
+    return valor;
+}
+
+// Takes a sign, a currency sign or parentheses off either end of the text.
+bool quitarAdornos(std::string_view& t, bool& negativo) {
+    bool signo = false, moneda = false, parentesis = false;
+    for (bool cambio = true; cambio && !t.empty();) {
+        cambio = false;
+        char a = t.front(), z = t.back();
+        if (!signo && (a == '+' || a == '-')) {
+            negativo = a == '-', signo = true, t.remove_prefix(1), cambio = true;
+        } else if (!signo && (z == '+' || z == '-')) {
+            negativo = z == '-', signo = true, t.remove_suffix(1), cambio = true;
+        } else if (!moneda && (a == '$' || z == '$')) {
+            a == '$' ? t.remove_prefix(1) : t.remove_suffix(1);
+            moneda = cambio = true;
+        } else if (!parentesis && !signo && a == '(' && z == ')' && t.size() > 1) {
+            negativo = parentesis = signo = cambio = true;
+            t = t.substr(1, t.size() - 2);
+        }
+        t = recortar(t);
+    }
+    return !t.empty();
+}
+
+}  // namespace
+
+std::optional<double> leerNumero(std::string_view texto) {
+    std::string_view t = recortar(texto);
+    if (auto b = leerBase(t)) return b;
+    bool negativo = false;
+    if (!quitarAdornos(t, negativo)) return std::nullopt;
+
+    const char decimal = Regional::separadorDecimal(), miles = Regional::separadorMiles();
+    std::string limpio;
+    bool digitos = false, punto = false, exponente = false;
+    for (size_t i = 0; i < t.size(); ++i) {
+        char c = t[i];
+        if (std::isdigit(static_cast<unsigned char>(c))) {
+            limpio += c;
+            digitos = true;
+        } else if (c == miles && !punto && !exponente && digitos) {
+            continue;
+        } else if (c == decimal && !punto && !exponente) {
+            limpio += '.';
+            punto = true;
+        } else if ((c == 'e' || c == 'E' || c == 'd' || c == 'D') && digitos && !exponente) {
+            limpio += 'e';
+            exponente = true;
+            if (i + 1 < t.size() && (t[i + 1] == '+' || t[i + 1] == '-')) limpio += t[++i];
+            if (i + 1 >= t.size()) return std::nullopt;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (!digitos) return std::nullopt;
+    char* fin = nullptr;
+    double valor = std::strtod(limpio.c_str(), &fin);
+    if (fin != limpio.c_str() + limpio.size() || !std::isfinite(valor)) return std::nullopt;
+    return negativo ? -valor : valor;
+}
+
+std::string escribirNumero(double valor, int digitos) {
+    if (valor == 0) return "0";
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.*G", digitos, valor);
+    std::string texto = buffer;
+    for (char& c : texto)
+        if (c == '.') c = Regional::separadorDecimal();
+    return texto;
+}
+
+double redondearPar(double valor) {
+    const int modo = std::fegetround();
+    std::fesetround(FE_TONEAREST);
+    double r = std::nearbyint(valor);
+    std::fesetround(modo);
+    return r;
+}

@@ -1,0 +1,54 @@
+#include "comun/utilidades.h"
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+
+#include "comun/fechas.h"
+#include "comun/reloj.h"
+
+namespace {
+std::optional<std::string>& carpetaFijada() {
+    static std::optional<std::string> ruta;
+    return ruta;
+}
+
+std::string carpetaDelEjecutable() {
+    std::error_code ec;
+    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::string(".") : exe.parent_path().string();
+}
+}  // namespace
+
+std::string CarpetaPrograma::ruta() {
+    if (!carpetaFijada()) carpetaFijada() = carpetaDelEjecutable();
+    return *carpetaFijada();
+}
+
+void CarpetaPrograma::fijar(std::string ruta) { carpetaFijada() = std::move(ruta); }
+
+std::string leerArchivoConfiguracion(Interfaz& interfaz) {
+    const std::filesystem::path archivo = std::filesystem::path(CarpetaPrograma::ruta()) / "Acceso";
+    std::ifstream entrada(archivo);
+    if (!entrada) {
+        interfaz.mensaje("No se encuentra archivo de configuracion");
+        return "";
+    }
+    std::string linea;
+    std::getline(entrada, linea);
+    if (!linea.empty() && linea.back() == '\r') linea.pop_back();  // written on Windows
+    return linea;
+}
+
+std::string fechaAAAAMMDD(const Variante& valor) {
+    if (!valor.esFecha()) return "";
+    return formatearFecha(valor.aFecha(), "yyyy/MM/dd");
+}
+
+double minutosDelDia() {
+    const std::string hora = formatearFecha(Reloj::ahora(), "HH:mm:ss");
+    int horas = std::stoi(hora.substr(0, 2));
+    int minutos = std::stoi(hora.substr(3, 2));
+    if (horas < 5) horas += 24;
+    return horas * 60.0 + minutos;
+}

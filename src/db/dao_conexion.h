@@ -1,0 +1,75 @@
+// The one database object of the program: connection and statements, settings and node
+// identity, existence checks, and (in later files) the queue, the apply pass and the handlers.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ado/conexion.h"
+#include "ado/recordset.h"
+#include "comun/interfaz.h"
+#include "comun/variante.h"
+
+class DAO_Conexion {
+public:
+    explicit DAO_Conexion(Interfaz& interfaz);
+
+    // ---- Connection and statements (db/conexion.cpp) -----------------------------------------
+
+    // The database path; read from "Acceso" the first time it is asked for while empty.
+    std::string dataFile();
+    void setDataFile(std::string ruta);
+    // Opens the file named by dataFile with the provider its name calls for (accdb: ACE 12.0
+    // with the database password; anything else: Jet 4.0). Raises when it cannot be opened.
+    void conectar();
+    void desconectar();
+    const std::string& proveedor() const { return conexion_.Provider; }
+    const std::string& contrasena() const { return conexion_.Password; }
+    Conexion& conexion() { return conexion_; }
+    Interfaz& interfaz() { return interfaz_; }
+
+    long comando(std::string_view sql, const std::vector<Variante>& parametros = {});
+    Recordset Query(std::string_view sql, const std::vector<Variante>& parametros = {});
+    // An updatable set; on any error two message boxes and an unopened set.
+    Recordset QueryUpdate(std::string_view sql);
+    static bool RsVacio(const Recordset& rs);
+    // The value as text with every apostrophe doubled; Null gives the empty text.
+    static std::string ValidarSql(const Variante& valor);
+    static void CerrarRs(Recordset& rs);
+    // True: "2023-05-17" -> "17/05/2023"; False: "17/05/2023" -> "2023-05-17". Positional.
+    static std::string convertirFecha(const std::string& fecha, bool direccion);
+
+    // ---- Settings and node identity (db/ajustes.cpp) -----------------------------------------
+
+    std::string getFechaSys();
+    std::string getFechaSistema();
+    std::string getRegimen();
+    bool getEsTerminalCliente();
+    bool getEsServidor();
+    std::string getNombreCliente();
+    std::string getIpServidor();
+    std::string getClaveCliente();  // the client identifier ("CLAVE")
+    std::string getSyASys();        // the node identifier: client identifier + branch code
+    std::string getVariableEntorno(const std::string& nombre);
+    // Cuts `codigo` to its prefix of gDigitosCodigoInv characters and gives the next code under it.
+    Variante NuevoCodigo(std::string& codigo);
+    void cargarDigitosCodigoInv();
+
+    // ---- Existence checks (db/existencias.cpp) ------------------------------------------------
+
+    bool existeTercero(const std::string& documento);
+    bool existeSucursal(const std::string& idCliente, const std::string& idSyA);
+    bool existeInsumo(const std::string& codigo, const std::string& nombre);
+    bool existeProducto(const std::string& codigo, const std::string& nombre);
+    void setPreparacion(const std::string& codigo);
+
+private:
+    std::string valorUnico(std::string_view sql, std::string_view campo);
+    bool marcaActiva(std::string_view sql);
+    bool hayFilas(std::string_view sql, const std::vector<Variante>& parametros = {});
+
+    Interfaz& interfaz_;
+    Conexion conexion_;
+    std::string dataFile_;
+};
