@@ -222,7 +222,7 @@ std::vector<Indice> indices() {
         {"PREPARACIONES", {"Codigo"}},
         {"Comandas", {"Tercero", "Estado"}},
         {"Comandas", {"NombreProducto"}},
-        {"Comandas", {"IdMesa"}},
+        {"Comandas", {"IdMesa", "Estado"}},
         {"ACOMPANAMIENTOS", {"IDCOMANDA"}},
         {"MovInvHoy", {"NumeroRR"}},
         {"MovInv", {"NumeroRR"}},
@@ -269,5 +269,7 @@ const std::vector<std::string>& sentenciasEsquema() {
 void crearBaseDeDatos(const std::string& ruta) {
     Conexion c;
     c.crear(ruta);
+    c.iniciarTransaccion();  // one commit for the whole schema
     for (const auto& sentencia : sentenciasEsquema()) c.ejecutar(sentencia);
+    c.confirmarTransaccion();
 }

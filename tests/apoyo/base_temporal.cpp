@@ -3,7 +3,6 @@
 #include <cstdlib>
 #include <stdexcept>
 
-#include "comun/regional.h"
 #include "esquema/esquema.h"
 
 CarpetaTemporal::CarpetaTemporal() {
@@ -20,18 +19,25 @@ CarpetaTemporal::~CarpetaTemporal() {
 }
 
 void BaseTemporal::SetUp() {
-    Regional::restablecer();
+    RegionalPorDefecto::SetUp();
     crearBaseDeDatos(rutaBase());
     base.abrir(rutaBase());
 }
 
 void BaseTemporal::TearDown() {
     base.cerrar();
-    Regional::restablecer();
+    RegionalPorDefecto::TearDown();
 }
 
 std::string BaseTemporal::rutaBase() const { return (carpeta.ruta() / "pos.accdb").string(); }
 
 void BaseTemporal::ejecutarTodas(const std::vector<std::string>& sentencias) {
-    for (const auto& s : sentencias) base.ejecutar(s);
+    base.iniciarTransaccion();  // one commit for a whole fixture
+    try {
+        for (const auto& s : sentencias) base.ejecutar(s);
+    } catch (...) {
+        base.revertirTransaccion();
+        throw;
+    }
+    base.confirmarTransaccion();
 }

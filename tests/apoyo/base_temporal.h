@@ -2,13 +2,12 @@
 // every test that needs real tables.
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "ado/conexion.h"
+#include "apoyo/regional_por_defecto.h"
 
 // A new, empty folder under the system's temporary folder, removed with all it holds at the end.
 class CarpetaTemporal {
@@ -25,14 +24,14 @@ private:
 };
 
 // Test fixture: `base` is open on a new database file made by `crearBaseDeDatos`, with the
-// regional settings at their defaults (dd/MM/yyyy, decimal point).
-class BaseTemporal : public ::testing::Test {
+// regional settings and the clock at their defaults.
+class BaseTemporal : public RegionalPorDefecto {
 protected:
     void SetUp() override;
     void TearDown() override;
 
     std::string rutaBase() const;
-    // Runs each statement through `base`, in order.
+    // Runs each statement through `base`, in order, as one transaction.
     void ejecutarTodas(const std::vector<std::string>& sentencias);
 
     CarpetaTemporal carpeta;
