@@ -222,7 +222,7 @@ std::vector<Indice> indices() {
         {"PREPARACIONES", {"Codigo"}},
         {"Comandas", {"Tercero", "Estado"}},
         {"Comandas", {"NombreProducto"}},
-        {"Comandas", {"IdMesa"}},
+        {"Comandas", {"IdMesa", "Estado"}},
         {"ACOMPANAMIENTOS", {"IDCOMANDA"}},
         {"MovInvHoy", {"NumeroRR"}},
         {"MovInv", {"NumeroRR"}},
