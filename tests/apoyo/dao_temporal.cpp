@@ -1,0 +1,36 @@
+#include "apoyo/dao_temporal.h"
+
+#include "comun/error_numerado.h"
+
+void DaoTemporal::SetUp() {
+    BaseTemporal::SetUp();
+    dao.setDataFile(rutaBase());
+    dao.conectar();
+}
+
+void DaoTemporal::TearDown() {
+    dao.desconectar();
+    BaseTemporal::TearDown();
+}
+
+void DaoTemporal::fijarAjuste(const std::string& nombre, const std::string& valor) {
+    base.ejecutar("INSERT INTO XX0100 (NOMBRE, DESCRIPCION) VALUES (?, ?)", {Variante(nombre), Variante(valor)});
+}
+
+std::vector<std::string> DaoTemporal::columna(const std::string& sql, const std::string& campo) {
+    std::vector<std::string> valores;
+    for (Recordset rs = base.consultar(sql); !rs.Eof(); rs.MoveNext()) {
+        const Variante& v = rs[campo];
+        valores.push_back(v.esNull() ? "NULL" : v.texto());
+    }
+    return valores;
+}
+
+long numeroDeError(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const ErrorNumerado& e) {
+        return e.numero();
+    }
+    return 0;
+}
