@@ -1,0 +1,368 @@
+#include "json/analizador.h"
+
+#include "comun/error_numerado.h"
+#include "comun/numeros.h"
+#include "comun/utf8.h"
+
+namespace {
+
+// Deeper nesting stops the parse, so that a hostile answer cannot exhaust the stack.
+constexpr int kProfundidadMaxima = 512;
+
+// Descriptions of the faults that the enclosing object or array reports, as the runtime words them.
+constexpr std::string_view kClaveRepetida =
+    "This key is already associated with an element of this collection";
+constexpr std::string_view kSinPila = "Out of stack space";
+
+std::string gErrores;
+
+bool esBlancoDeClave(char c) { return c == '\r' || c == '\n' || c == '\t' || c == ' '; }
+
+bool esCaracterDeNumero(char c) {
+    return (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.' || c == 'e' || c == 'E';
+}
+
+int valorHexadecimal(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+}
+
+class Analizador {
+public:
+    explicit Analizador(std::string_view texto) : t_(texto) {}
+
+    std::optional<ValorJson> analizarTexto();
+    std::string errores;
+
+private:
+    struct Nivel {
+        explicit Nivel(int& p) : profundidad(++p) {}
+        ~Nivel() { --profundidad; }
+        int& profundidad;
+    };
+
+    bool alFinal() const { return pos_ >= t_.size(); }
+    void saltarEspacios();
+    void saltarComentario(bool& enBloque, bool& estrellaVista);
+    std::optional<ValorJson> analizarValor();
+    DiccionarioJson analizarObjeto();
+    ColeccionJson analizarArreglo();
+    std::string analizarNombre();
+    std::string analizarCadena();
+    void analizarEscape(std::string& cadena);
+    char32_t leerUnidadUtf16();
+    std::optional<Variante> analizarNumero();
+    Variante analizarBooleano();
+    Variante analizarNulo();
+
+    void anotar(std::string_view linea);
+    void detener(std::string_view linea);
+    std::string posicion();
+    std::string_view caracteresDesdePosicion(std::size_t cantidad) const;
+    std::string_view ultimosCaracteres();
+
+    std::string_view t_;
+    std::size_t pos_ = 0;  // byte offset; people are shown character positions
+    int profundidad_ = 0;
+    bool detenido_ = false;
+    std::string fallo_;  // description of the fault of the value just read
+    std::size_t memoByte_ = 0, memoCaracter_ = 0;
+    std::optional<std::size_t> inicioUltimos_;
+};
+
+std::optional<ValorJson> Analizador::analizarTexto() {
+    saltarEspacios();
+    if (!alFinal() && t_[pos_] == '{') return ValorJson(analizarObjeto());
+    if (!alFinal() && t_[pos_] == '[') return ValorJson(analizarArreglo());
+    errores = "Invalid JSON";
+    return std::nullopt;
+}
+
+// Blanks, parentheses, comments (// to the end of the line, /* to */), and a lone "/" or "*".
+void Analizador::saltarEspacios() {
+    bool barraVista = false;
+    for (; pos_ < t_.size(); ++pos_) {
+        const char c = t_[pos_];
+        if (c == '/' || c == '*') {
+            if (barraVista) {
+                bool enBloque = c == '*', estrellaVista = false;
+                ++pos_;
+                saltarComentario(enBloque, estrellaVista);
+                if (alFinal()) return;
+            }
+            barraVista = !barraVista;
+        } else if (c == '\r' || c == '\n') {
+            barraVista = false;
+        } else if (c != '\t' && c != ' ' && c != '(' && c != ')') {
+            return;
+        }
+    }
+}
+
+// From just inside a comment to its last character (the line break or the "/" of "*/").
+void Analizador::saltarComentario(bool& enBloque, bool& estrellaVista) {
+    for (; pos_ < t_.size(); ++pos_) {
+        const char c = t_[pos_];
+        if (!enBloque && (c == '\r' || c == '\n')) return;
+        if (enBloque && estrellaVista && c == '/') return;
+        estrellaVista = c == '*';
+    }
+}
+
+std::optional<ValorJson> Analizador::analizarValor() {
+    saltarEspacios();
+    if (alFinal()) return ValorJson();  // a number cut off by the end of the text: no value
+    const char c = t_[pos_];
+    if ((c == '{' || c == '[') && profundidad_ >= kProfundidadMaxima) {
+        detenido_ = true;
+        fallo_ = kSinPila;
+        return std::nullopt;
+    }
+    switch (c) {
+        case '{': return ValorJson(analizarObjeto());
+        case '[': return ValorJson(analizarArreglo());
+        case '"':
+        case '\'': return ValorJson(Variante(analizarCadena()));
+        case 't':
+        case 'f': return ValorJson(analizarBooleano());
+        case 'n': return ValorJson(analizarNulo());
+        default: {
+            auto numero = analizarNumero();
+            if (!numero) return std::nullopt;
+            return ValorJson(std::move(*numero));
+        }
+    }
+}
+
+DiccionarioJson Analizador::analizarObjeto() {
+    Nivel nivel(profundidad_);
+    DiccionarioJson diccionario;
+    ++pos_;
+    while (!detenido_) {
+        saltarEspacios();
+        if (alFinal()) {
+            anotar("Missing '}': " + std::string(ultimosCaracteres()));
+            break;
+        }
+        if (t_[pos_] == '}') {
+            ++pos_;
+            break;
+        }
+        if (t_[pos_] == ',') {  // a missing comma is accepted
+            ++pos_;
+            saltarEspacios();
+        }
+        std::string clave = analizarNombre();
+        auto valor = analizarValor();
+        if (!valor) {
+            anotar(fallo_ + ": " + clave);
+            break;
+        }
+        if (!diccionario.agregar(clave, std::move(*valor))) {
+            anotar(std::string(kClaveRepetida) + ": " + clave);
+            break;
+        }
+    }
+    return diccionario;
+}
+
+ColeccionJson Analizador::analizarArreglo() {
+    Nivel nivel(profundidad_);
+    ColeccionJson coleccion;
+    ++pos_;
+    while (!detenido_) {
+        saltarEspacios();
+        if (alFinal()) {
+            anotar("Missing ']': " + std::string(ultimosCaracteres()));
+            break;
+        }
+        if (t_[pos_] == ']') {
+            ++pos_;
+            break;
+        }
+        if (t_[pos_] == ',') {
+            ++pos_;
+            saltarEspacios();
+        }
+        auto valor = analizarValor();
+        if (!valor) {
+            anotar(fallo_ + ": " + std::string(caracteresDesdePosicion(20)));
+            break;
+        }
+        coleccion.agregar(std::move(*valor));
+    }
+    return coleccion;
+}
+
+// A key, quoted or not, up to its ":". Blanks are dropped, inside quotes too; inside one kind of
+// quotes the other kind is part of the key.
+std::string Analizador::analizarNombre() {
+    saltarEspacios();
+    std::string clave;
+    char comilla = 0;  // the quote that is open, if any
+    while (pos_ < t_.size()) {
+        const std::size_t inicio = pos_;
+        while (pos_ < t_.size() && t_[pos_] != '"' && t_[pos_] != '\'' && t_[pos_] != ':' &&
+               !esBlancoDeClave(t_[pos_])) {
+            ++pos_;
+        }
+        clave.append(t_.substr(inicio, pos_ - inicio));
+        if (alFinal()) break;
+        const char c = t_[pos_++];
+        if ((c == '"' || c == '\'') && (comilla == 0 || comilla == c)) {
+            comilla = comilla == 0 ? c : 0;
+            if (comilla != 0) continue;
+            saltarEspacios();
+            if (alFinal() || t_[pos_] != ':') {
+                anotar("Invalid Key at position " + posicion() + " : " + clave);
+                break;
+            }
+        } else if (c == ':' && comilla == 0) {
+            break;
+        } else if (!esBlancoDeClave(c)) {
+            clave += c;
+        }
+    }
+    return clave;
+}
+
+// A string in double or single quotes, up to the same quote unescaped; an unclosed string is
+// what was read up to the end of the text.
+std::string Analizador::analizarCadena() {
+    const char comilla = t_[pos_++];
+    std::string cadena;
+    while (pos_ < t_.size()) {
+        const std::size_t inicio = pos_;
+        while (pos_ < t_.size() && t_[pos_] != comilla && t_[pos_] != '\\') ++pos_;
+        cadena.append(t_.substr(inicio, pos_ - inicio));
+        if (alFinal()) break;
+        if (t_[pos_++] == comilla) break;
+        analizarEscape(cadena);
+    }
+    return cadena;
+}
+
+// The escape after a backslash. An unknown one drops the backslash: its character is then read
+// as an ordinary one.
+void Analizador::analizarEscape(std::string& cadena) {
+    if (alFinal()) return;
+    const char c = t_[pos_];
+    switch (c) {
+        case '"': case '\\': case '/': case '\'': cadena += c; break;
+        case 'b': cadena += '\b'; break;
+        case 'f': cadena += '\f'; break;
+        case 'n': cadena += '\n'; break;
+        case 'r': cadena += '\r'; break;
+        case 't': cadena += '\t'; break;
+        case 'u': {
+            ++pos_;
+            char32_t unidad = leerUnidadUtf16();
+            const bool alta = unidad >= 0xD800 && unidad <= 0xDBFF;
+            if (alta && t_.substr(pos_, 2) == "\\u") {
+                const std::size_t antes = pos_;
+                pos_ += 2;
+                const char32_t baja = leerUnidadUtf16();
+                if (baja >= 0xDC00 && baja <= 0xDFFF) {
+                    unidad = 0x10000 + ((unidad - 0xD800) << 10) + (baja - 0xDC00);
+                } else {
+                    pos_ = antes;  // not a pair: the second escape is read on its own
+                }
+            }
+            agregarUtf8(cadena, unidad);  // a lone surrogate is written as U+FFFD
+            return;
+        }
+        default: return;
+    }
+    ++pos_;
+}
+
+// The four characters after "\u": the hexadecimal digits they start with (0 when none).
+char32_t Analizador::leerUnidadUtf16() {
+    char32_t unidad = 0;
+    for (std::size_t i = pos_; i < pos_ + 4 && i < t_.size() && valorHexadecimal(t_[i]) >= 0; ++i) {
+        unidad = unidad * 16 + valorHexadecimal(t_[i]);
+    }
+    pos_ = avanzarCaracteres(t_, pos_, 4);
+    return unidad;
+}
+
+// The characters of a number, read under the regional format. The text ending among them gives
+// no value (Empty); characters that do not make a number are a fault of the enclosing value.
+std::optional<Variante> Analizador::analizarNumero() {
+    const std::size_t inicio = pos_;
+    while (pos_ < t_.size() && esCaracterDeNumero(t_[pos_])) ++pos_;
+    if (alFinal()) return Variante();
+    const auto numero = leerNumero(t_.substr(inicio, pos_ - inicio));
+    if (!numero) {
+        fallo_ = errores::tiposNoCoinciden().descripcion();
+        return std::nullopt;
+    }
+    return Variante(*numero);
+}
+
+// An invalid literal stops the whole parse: read on, it would be met again and again.
+Variante Analizador::analizarBooleano() {
+    if (t_.substr(pos_, 4) == "true") {
+        pos_ += 4;
+        return Variante(true);
+    }
+    if (t_.substr(pos_, 5) == "false") {
+        pos_ += 5;
+        return Variante(false);
+    }
+    detener("Invalid Boolean at position " + posicion() + " : " + std::string(t_.substr(pos_)));
+    return Variante(false);
+}
+
+Variante Analizador::analizarNulo() {
+    if (t_.substr(pos_, 4) == "null") {
+        pos_ += 4;
+        return Variante::nulo();
+    }
+    detener("Invalid null value at position " + posicion() + " : " + std::string(t_.substr(pos_)));
+    return Variante();
+}
+
+void Analizador::anotar(std::string_view linea) {
+    errores.append(linea);
+    errores.append("\r\n");
+}
+
+void Analizador::detener(std::string_view linea) {
+    anotar(linea);
+    detenido_ = true;
+}
+
+// The current position as people count it: characters from 1. Positions only move forward, so
+// counting goes on from the last one asked.
+std::string Analizador::posicion() {
+    if (pos_ < memoByte_) memoByte_ = memoCaracter_ = 0;
+    for (; memoByte_ < pos_ && memoByte_ < t_.size(); ++memoCaracter_) leerCaracterUtf8(t_, memoByte_);
+    return std::to_string(memoCaracter_ + 1);
+}
+
+std::string_view Analizador::caracteresDesdePosicion(std::size_t cantidad) const {
+    const std::size_t desde = std::min(pos_, t_.size());
+    return t_.substr(desde, avanzarCaracteres(t_, desde, cantidad) - desde);
+}
+
+std::string_view Analizador::ultimosCaracteres() {
+    if (!inicioUltimos_) {
+        const std::size_t total = contarCaracteres(t_);
+        inicioUltimos_ = avanzarCaracteres(t_, 0, total > 20 ? total - 20 : 0);
+    }
+    return t_.substr(*inicioUltimos_);
+}
+
+}  // namespace
+
+std::optional<ValorJson> analizar(std::string_view texto) {
+    Analizador analizador(texto);
+    auto resultado = analizador.analizarTexto();
+    gErrores = std::move(analizador.errores);
+    return resultado;
+}
+
+const std::string& erroresJson() { return gErrores; }

@@ -1,0 +1,74 @@
+// The values the JSON parser builds: objects as dictionaries (keys exact and case-sensitive, in
+// the order they came), arrays as collections counted from 1, and scalars as Variante values.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "comun/variante.h"
+
+class ValorJson;
+struct MiembroJson;
+
+// An array: its values in order; the first is number 1.
+class ColeccionJson {
+public:
+    void agregar(ValorJson valor);
+    long cantidad() const;
+    // Error 9 "Subscript out of range" outside 1 .. cantidad().
+    const ValorJson& elemento(long indice) const;
+
+    std::vector<ValorJson>::const_iterator begin() const;
+    std::vector<ValorJson>::const_iterator end() const;
+
+private:
+    std::vector<ValorJson> elementos_;
+};
+
+// An object: its members in the order they were added; one member per key.
+class DiccionarioJson {
+public:
+    // Adds the member; false, and nothing added, when the key is already there.
+    bool agregar(std::string clave, ValorJson valor);
+    long cantidad() const;
+    // The member's value, or nullptr when there is no member of that name.
+    const ValorJson* buscar(std::string_view clave) const;
+    // The member's value; error 5 "Missing member: " + key when there is none.
+    const ValorJson& miembro(std::string_view clave) const;
+    const std::vector<MiembroJson>& miembros() const;
+
+private:
+    std::size_t casillaDe(std::string_view clave) const;
+    void ampliarIndice();
+
+    std::vector<MiembroJson> miembros_;
+    // Open addressing over the keys: member position + 1, or 0 for a free slot.
+    std::vector<std::uint32_t> indice_;
+};
+
+class ValorJson {
+public:
+    ValorJson() = default;  // the Empty value
+    ValorJson(Variante escalar);
+    ValorJson(DiccionarioJson diccionario);
+    ValorJson(ColeccionJson coleccion);
+
+    bool esDiccionario() const;
+    bool esColeccion() const;
+    // Text, number, Boolean, Null or Empty; error 13 "Type mismatch" for an object or array.
+    const Variante& escalar() const;
+    // Error 424 "Object required" when the value is not of that kind.
+    const DiccionarioJson& diccionario() const;
+    const ColeccionJson& coleccion() const;
+
+private:
+    std::variant<Variante, DiccionarioJson, ColeccionJson> valor_;
+};
+
+struct MiembroJson {
+    std::string clave;
+    ValorJson valor;
+};
