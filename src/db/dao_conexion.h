@@ -13,6 +13,7 @@
 #include "comun/variante.h"
 #include "db/tipos.h"
 
+class ColeccionJson;
 class FilaCola;
 
 class DAO_Conexion {
@@ -67,6 +68,26 @@ public:
     bool existeInsumo(const std::string& codigo, const std::string& nombre);
     bool existeProducto(const std::string& codigo, const std::string& nombre);
     void setPreparacion(const std::string& codigo);
+
+    // ---- Queue (db/cola.cpp) ------------------------------------------------------------------
+
+    // The next batch to send: up to 50 pending rows and one request row, as the JSON payload,
+    // or "null" when nothing is pending.
+    std::string getComunicacion();
+    // Stores each received record once (by its server id in Campo40) and queues its receipt.
+    // Returns the number of records in the collection.
+    long setComunicacion(const ColeccionJson& registros);
+    // The current row of `rs` as one outbound queue row (Servicio 2) for `destino`.
+    void encolarRegistro(Recordset& rs, int tabla, const std::string& funcion, const std::string& destino);
+    // Every row of `rs`, from the current one, for the central server.
+    void encolarRegistros(Recordset& rs, int tabla);
+    // The current row of `rs` for the central server and for every other branch of the client.
+    void setComunicacionSucursales(Recordset& rs, int tabla, const std::string& funcion);
+    // Marks sent the rows whose IDs the server confirmed ("valor" of each element).
+    void marcarEnviados(const ColeccionJson& confirmaciones);
+    void setMarcaEnviado(long id);
+    // Purges the confirmed outbound rows and the applied inbound rows.
+    void eliminarEnviados();
 
     // ---- Apply pass (db/aplicar.cpp, db/copia_posicional.cpp, db/aplicar_terceros.cpp) ------
 
