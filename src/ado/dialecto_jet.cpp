@@ -1,7 +1,11 @@
 #include "ado/dialecto_jet.h"
 
+#include <cstdio>
+
+#include "ado/conversion.h"
 #include "ado/errores_ado.h"
 #include "ado/lexico_jet.h"
+#include "comun/fechas.h"
 
 namespace {
 
@@ -145,6 +149,23 @@ Tokens traducirConsulta(Tokens q) {
 
 // ---- Values written to columns ---------------------------------------------------------------
 
+// A value in the form the file stores it, as one token: Null, a number, or a text (dates as
+// "YYYY-MM-DD[ HH:MM:SS]").
+Token literalAlmacenado(const Variante& v) {
+    switch (v.tipo()) {
+        case TipoVariante::Null:
+        case TipoVariante::Empty: return palabra("NULL");
+        case TipoVariante::Boolean: return {ClaseToken::Numero, v.numero() != 0 ? "1" : "0"};
+        case TipoVariante::Date: return {ClaseToken::Cadena, textoAlmacenado(v.numero())};
+        case TipoVariante::String: return {ClaseToken::Cadena, v.textoCrudo()};
+        default: {
+            char buffer[32];
+            std::snprintf(buffer, sizeof buffer, "%.17g", v.numero());
+            return {ClaseToken::Numero, buffer};
+        }
+    }
+}
+
 const ColumnaTabla* columna(const std::vector<ColumnaTabla>* columnas, const std::string& nombre) {
     if (!columnas) return nullptr;
     const std::string buscado = sinCorchetes(nombre);
@@ -153,9 +174,20 @@ const ColumnaTabla* columna(const std::vector<ColumnaTabla>* columnas, const std
     return nullptr;
 }
 
-// jet_conv(valor, tipo): the value as the column stores it, or a type-mismatch error.
+// A literal written to a column is converted here, once; anything else is wrapped in
+// jet_conv(valor, tipo), which converts it when the statement runs. Either way a value the column
+// cannot take is a type mismatch (3464).
 Tokens convertido(const Tokens& valor, const ColumnaTabla* col) {
     if (!col) return valor;
+    if (valor.size() == 1 && (valor[0].clase == ClaseToken::Cadena || valor[0].clase == ClaseToken::Numero)) {
+        const Variante literal = valor[0].clase == ClaseToken::Cadena ? Variante(valor[0].texto)
+                                                                      : Variante(std::stod(valor[0].texto));
+        try {
+            return {literalAlmacenado(convertirParaColumna(literal, col->tipo))};
+        } catch (const ErrorNumerado&) {
+            throw ErrorNumerado(errores_ado::kTiposEnCriterio, "Data type mismatch in criteria expression.");
+        }
+    }
     Tokens t{palabra("jet_conv"), simbolo("(")};
     anexar(t, valor);
     anexar(t, {simbolo(","), {ClaseToken::Numero, std::to_string(col->tipo)}, simbolo(")")});
@@ -283,12 +315,32 @@ void concatenar(Tokens& t) {
     }
 }
 
-// Texts compare without regard to case: every literal text carries the JET collation, which
-// SQLite then uses for any comparison it takes part in, also against an expression.
+bool esComparacion(const Token& t) {
+    static const char* const operadores[] = {"=", "<>", "<", ">", "<=", ">=", "!=", "==", "LIKE"};
+    for (const char* o : operadores)
+        if (t.es(o)) return true;
+    return false;
+}
+
+// Inside "IN (", the items of the list.
+bool enListaIn(const Tokens& t, size_t i) {
+    int nivel = 0;
+    for (size_t k = i; k-- > 0;) {
+        if (esSimbolo(t[k], ")")) ++nivel;
+        if (esSimbolo(t[k], "(") && nivel-- == 0) return k > 0 && t[k - 1].es("IN");
+    }
+    return false;
+}
+
+// Texts compare without regard to case: a literal text that takes part in a comparison carries
+// the JET collation, which SQLite then uses for the comparison, also against an expression
+// (UCASE(NOMBRE) = 'Nombre Establecimiento').
 void compararSinMayusculas(Tokens& t) {
     for (size_t i = 0; i < t.size(); ++i) {
         if (t[i].clase != ClaseToken::Cadena) continue;
-        if (i + 1 < t.size() && t[i + 1].es("COLLATE")) continue;
+        const bool comparada = (i > 0 && esComparacion(t[i - 1])) || (i + 1 < t.size() && esComparacion(t[i + 1])) ||
+                               enListaIn(t, i);
+        if (!comparada || (i + 1 < t.size() && t[i + 1].es("COLLATE"))) continue;
         t.insert(t.begin() + static_cast<long>(i) + 1, {palabra("COLLATE"), palabra("JET")});
         i += 2;
     }

@@ -2,6 +2,7 @@
 // identity, existence checks, and (in later files) the queue, the apply pass and the handlers.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,6 +11,9 @@
 #include "ado/recordset.h"
 #include "comun/interfaz.h"
 #include "comun/variante.h"
+#include "db/tipos.h"
+
+class FilaCola;
 
 class DAO_Conexion {
 public:
@@ -64,7 +68,39 @@ public:
     bool existeProducto(const std::string& codigo, const std::string& nombre);
     void setPreparacion(const std::string& codigo);
 
+    // ---- Apply pass (db/aplicar.cpp, db/copia_posicional.cpp, db/aplicar_terceros.cpp) ------
+
+    // Applies every pending row addressed to this node, in table-code order, each in its own
+    // transaction with its mark. The first error ends the pass (ErrorAplicacion) and rolls back
+    // that row, until a positional copy switches the pass to continue-on-error mode, from which
+    // a failing step is skipped and the row is still marked.
+    void aplicarComunicacion();
+
+    // ---- Third parties (db/terceros.cpp) -------------------------------------------------------
+
+    tipoTercero getTercero(long idTercero);
+    tipoTercero getTerceroPorTelefono(const std::string& telefono);
+    tipoTercero getTerceroPorDocumento(const std::string& documento);
+    tipoTercero getTerceroEmpresa();
+
 private:
+    using Aplicador = void (DAO_Conexion::*)(const FilaCola&, Recordset&);
+
+    void aplicarEnTransaccion(const FilaCola& fila);
+    void aplicarFila(const FilaCola& fila);
+    void marcarAplicada(const FilaCola& fila);
+    // Runs one step of an applier. An error ends the pass, unless the pass is in
+    // continue-on-error mode: then the step is skipped (false) and the applier goes on.
+    bool paso(const std::function<void()>& accion);
+    void copiaPosicional(const FilaCola& fila, Recordset& destino);
+    void copiaRVent(const FilaCola& fila, Recordset& destino);
+    void copiaMensaje(const FilaCola& fila, Recordset& destino);
+    void copiarColumnas(const FilaCola& fila, Recordset& destino, bool activaContinuar);
+    void aplicarTercero(const FilaCola& fila, Recordset& terceros);
+    void aplicarSucursal(const FilaCola& fila, Recordset& sucursales);
+    void aplicarUsuario(const FilaCola& fila, Recordset& usuarios);
+    tipoTercero primerTercero(std::string_view sql, const std::vector<Variante>& parametros = {});
+
     std::string valorUnico(std::string_view sql, std::string_view campo);
     bool marcaActiva(std::string_view sql);
     bool hayFilas(std::string_view sql, const std::vector<Variante>& parametros = {});
@@ -72,4 +108,6 @@ private:
     Interfaz& interfaz_;
     Conexion conexion_;
     std::string dataFile_;
+    bool continuarEnError_ = false;
+    long filaEnCurso_ = 0;
 };
