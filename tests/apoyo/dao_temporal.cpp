@@ -1,5 +1,6 @@
 #include "apoyo/dao_temporal.h"
 
+#include "apoyo/filas_de_texto.h"
 #include "comun/error_numerado.h"
 
 void DaoTemporal::SetUp() {
@@ -18,11 +19,9 @@ void DaoTemporal::fijarAjuste(const std::string& nombre, const std::string& valo
 }
 
 std::vector<std::string> DaoTemporal::columna(const std::string& sql, const std::string& campo) {
+    Recordset rs = base.consultar(sql);
     std::vector<std::string> valores;
-    for (Recordset rs = base.consultar(sql); !rs.Eof(); rs.MoveNext()) {
-        const Variante& v = rs[campo];
-        valores.push_back(v.esNull() ? "NULL" : v.texto());
-    }
+    for (const Fila& fila : filasDe(rs, {campo})) valores.push_back(fila.front());
     return valores;
 }
 
