@@ -35,11 +35,8 @@ struct Actualizable {
 Actualizable analizarActualizable(std::string_view texto) {
     std::vector<Token> t = tokenizarJet(texto);
     while (!t.empty() && t.back().es(";")) t.pop_back();
-    auto sinCorchetes = [](const std::string& n) {
-        return n.size() > 1 && n.front() == '[' ? n.substr(1, n.size() - 2) : n;
-    };
     if (t.size() == 1 && t[0].clase == ClaseToken::Palabra)
-        return {sinCorchetes(t[0].texto), "SELECT _rowid_ AS jet_fila_, * FROM " + t[0].texto};
+        return {nombreSinDelimitar(t[0].texto), "SELECT _rowid_ AS jet_fila_, * FROM " + t[0].texto};
     if (t.size() < 4 || !t[0].es("SELECT") || !t[1].es("*") || !t[2].es("FROM") ||
         t[3].clase != ClaseToken::Palabra)
         throw errores_ado::noActualizable();
@@ -48,7 +45,7 @@ Actualizable analizarActualizable(std::string_view texto) {
     for (size_t k = 4; k < t.size(); ++k)
         if (t[k].es("JOIN") || t[k].es(",")) throw errores_ado::noActualizable();
     std::vector<Token> resto(t.begin() + 2, t.end());
-    return {sinCorchetes(t[3].texto),
+    return {nombreSinDelimitar(t[3].texto),
             "SELECT " + referencia + "._rowid_ AS jet_fila_, " + referencia + ".* " + escribirTokens(resto)};
 }
 
@@ -105,21 +102,20 @@ const std::string& Conexion::ruta() const { return estado_->ruta; }
 long Conexion::ejecutar(std::string_view sql, const std::vector<Variante>& parametros) {
     EstadoConexion& e = *estado_;
     e.exigirAbierta();
-    const std::vector<Variante> valores = parametrosParaEnlazar(parametros, UsoParametros::Comando);
-    const SentenciaPreparada p = e.preparar(sql);
-    e.enlazarTodos(p.sentencia, valores);
+    const SentenciaPreparada& p = e.preparar(sql);
+    e.enlazarTodos(p, parametrosParaEnlazar(parametros, UsoParametros::Comando));
     e.ejecutarHastaElFin(p.sentencia, sql);
-    const long cambios = p.clase == ClaseSentencia::Cambio ? sqlite3_changes(e.db) : 0;
-    if (p.clase == ClaseSentencia::Definicion) e.olvidarEsquema();
+    const ClaseSentencia clase = p.clase;
+    const long cambios = clase == ClaseSentencia::Cambio ? sqlite3_changes(e.db) : 0;
+    if (clase == ClaseSentencia::Definicion) e.olvidarEsquema();
     return cambios;
 }
 
 Recordset Conexion::consultar(std::string_view sql, const std::vector<Variante>& parametros) {
     EstadoConexion& e = *estado_;
     e.exigirAbierta();
-    const std::vector<Variante> valores = parametrosParaEnlazar(parametros, UsoParametros::Consulta);
-    const SentenciaPreparada p = e.preparar(sql);
-    e.enlazarTodos(p.sentencia, valores);
+    const SentenciaPreparada& p = e.preparar(sql);
+    e.enlazarTodos(p, parametrosParaEnlazar(parametros, UsoParametros::Consulta));
     Recordset rs;
     rs.campos_ = e.describir(p.sentencia, 0);
     for (auto& valores : e.leerFilas(p.sentencia, rs.campos_, 0, nullptr, sql))

@@ -1,7 +1,11 @@
 #include "ado/dialecto_jet.h"
 
+#include <cstdio>
+
+#include "ado/conversion.h"
 #include "ado/errores_ado.h"
 #include "ado/lexico_jet.h"
+#include "comun/fechas.h"
 
 namespace {
 
@@ -77,12 +81,6 @@ Tokens unirConComas(const std::vector<Tokens>& piezas) {
     return t;
 }
 
-std::string sinCorchetes(const std::string& nombre) {
-    if (nombre.size() >= 2 && nombre.front() == '[' && nombre.back() == ']')
-        return nombre.substr(1, nombre.size() - 2);
-    return nombre;
-}
-
 // ---- SELECT: TOP n and the parts of a UNION --------------------------------------------------
 
 Tokens traducirConsulta(Tokens q);
@@ -145,17 +143,51 @@ Tokens traducirConsulta(Tokens q) {
 
 // ---- Values written to columns ---------------------------------------------------------------
 
+// A value in the form the file stores it, as one token: Null, a number, or a text (dates as
+// "YYYY-MM-DD[ HH:MM:SS]").
+Token literalAlmacenado(const Variante& v) {
+    switch (v.tipo()) {
+        case TipoVariante::Null:
+        case TipoVariante::Empty: return palabra("NULL");
+        case TipoVariante::Boolean: return {ClaseToken::Numero, v.numero() != 0 ? "1" : "0"};
+        case TipoVariante::Date: return {ClaseToken::Cadena, textoAlmacenado(v.numero())};
+        case TipoVariante::String: return {ClaseToken::Cadena, v.textoCrudo()};
+        default: {
+            char buffer[32];
+            std::snprintf(buffer, sizeof buffer, "%.17g", v.numero());
+            return {ClaseToken::Numero, buffer};
+        }
+    }
+}
+
 const ColumnaTabla* columna(const std::vector<ColumnaTabla>* columnas, const std::string& nombre) {
     if (!columnas) return nullptr;
-    const std::string buscado = sinCorchetes(nombre);
+    const std::string buscado = nombreSinDelimitar(nombre);
     for (const auto& c : *columnas)
         if (Token{ClaseToken::Palabra, c.nombre}.es(buscado)) return &c;
     return nullptr;
 }
 
-// jet_conv(valor, tipo): the value as the column stores it, or a type-mismatch error.
-Tokens convertido(const Tokens& valor, const ColumnaTabla* col) {
+// A literal written to a column is converted here, once; a "?" marker is noted so that its value
+// is converted before it is bound; anything else is wrapped in jet_conv(valor, tipo), which
+// converts it when the statement runs. Either way a value the column
+// cannot take is a type mismatch (3464).
+Tokens convertido(const Tokens& valor, const ColumnaTabla* col, std::vector<MarcadorDeColumna>& marcadores) {
     if (!col) return valor;
+    if (valor.size() == 1 && valor[0].clase == ClaseToken::Parametro && valor[0].texto.size() > 1 &&
+        valor[0].texto[1] != ':') {
+        marcadores.push_back({std::stoi(valor[0].texto.substr(1)), col->tipo});
+        return valor;
+    }
+    if (valor.size() == 1 && (valor[0].clase == ClaseToken::Cadena || valor[0].clase == ClaseToken::Numero)) {
+        const Variante literal = valor[0].clase == ClaseToken::Cadena ? Variante(valor[0].texto)
+                                                                      : Variante(std::stod(valor[0].texto));
+        try {
+            return {literalAlmacenado(convertirParaColumna(literal, col->tipo))};
+        } catch (const ErrorNumerado&) {
+            throw ErrorNumerado(errores_ado::kTiposEnCriterio, "Data type mismatch in criteria expression.");
+        }
+    }
     Tokens t{palabra("jet_conv"), simbolo("(")};
     anexar(t, valor);
     anexar(t, {simbolo(","), {ClaseToken::Numero, std::to_string(col->tipo)}, simbolo(")")});
@@ -163,12 +195,13 @@ Tokens convertido(const Tokens& valor, const ColumnaTabla* col) {
 }
 
 // "x.col = valor" pieces of a SET list: the target without its qualifier, the value converted.
-Tokens asignacionesConvertidas(const Tokens& lista, const std::vector<ColumnaTabla>* columnas) {
+Tokens asignacionesConvertidas(const Tokens& lista, const std::vector<ColumnaTabla>* columnas,
+                               std::vector<MarcadorDeColumna>& marcadores) {
     std::vector<Tokens> piezas = partirPorComas(lista);
     for (Tokens& p : piezas) {
         if (p.size() >= 4 && esSimbolo(p[1], ".") && esSimbolo(p[3], "=")) p.erase(p.begin(), p.begin() + 2);
         if (p.size() < 3 || !esSimbolo(p[1], "=")) continue;
-        Tokens valor = convertido(tramo(p, 2, p.size()), columna(columnas, p[0].texto));
+        Tokens valor = convertido(tramo(p, 2, p.size()), columna(columnas, p[0].texto), marcadores);
         p.resize(2);
         anexar(p, valor);
     }
@@ -177,7 +210,7 @@ Tokens asignacionesConvertidas(const Tokens& lista, const std::vector<ColumnaTab
 
 // UPDATE a [AS x] [INNER JOIN b [AS y] ON cond] SET ... [WHERE w]
 //   -> UPDATE a [AS x] SET ... [FROM b [AS y]] [WHERE (cond) AND (w)]
-void reescribirUpdate(Tokens& t, const ConsultorEsquema& esquema) {
+void reescribirUpdate(Tokens& t, const ConsultorEsquema& esquema, std::vector<MarcadorDeColumna>& marcadores) {
     const size_t set = buscarNivelCero(t, 1, t.size(), "SET");
     if (set == t.size() || set < 2) return;
     const size_t where = buscarNivelCero(t, set, t.size(), "WHERE");
@@ -196,7 +229,8 @@ void reescribirUpdate(Tokens& t, const ConsultorEsquema& esquema) {
     Tokens salida{t[0]};
     anexar(salida, destino);
     salida.push_back(palabra("SET"));
-    anexar(salida, asignacionesConvertidas(tramo(t, set + 1, where), esquema(sinCorchetes(destino[0].texto))));
+    anexar(salida, asignacionesConvertidas(tramo(t, set + 1, where), esquema(nombreSinDelimitar(destino[0].texto)),
+                                           marcadores));
     if (!origen.empty()) {
         salida.push_back(palabra("FROM"));
         anexar(salida, origen);
@@ -216,9 +250,9 @@ void reescribirUpdate(Tokens& t, const ConsultorEsquema& esquema) {
 
 // INSERT INTO t [(cols)] VALUES (...): each value converted for its column.
 // INSERT INTO t [(cols)] SELECT ...: the SELECT translated.
-void reescribirInsert(Tokens& t, const ConsultorEsquema& esquema) {
+void reescribirInsert(Tokens& t, const ConsultorEsquema& esquema, std::vector<MarcadorDeColumna>& marcadores) {
     if (t.size() < 4 || !t[1].es("INTO")) return;
-    const std::vector<ColumnaTabla>* columnas = esquema(sinCorchetes(t[2].texto));
+    const std::vector<ColumnaTabla>* columnas = esquema(nombreSinDelimitar(t[2].texto));
     size_t k = 3;
     std::vector<std::string> nombres;
     if (esSimbolo(t[k], "(")) {
@@ -237,7 +271,7 @@ void reescribirInsert(Tokens& t, const ConsultorEsquema& esquema) {
     const size_t cierre = cierreDe(t, k + 1);
     std::vector<Tokens> valores = partirPorComas(tramo(t, k + 2, cierre));
     if (valores.size() != nombres.size()) return;  // the database reports the mismatch
-    for (size_t i = 0; i < valores.size(); ++i) valores[i] = convertido(valores[i], columna(columnas, nombres[i]));
+    for (size_t i = 0; i < valores.size(); ++i) valores[i] = convertido(valores[i], columna(columnas, nombres[i]), marcadores);
     reemplazar(t, k + 2, cierre, unirConComas(valores));
 }
 
@@ -283,12 +317,32 @@ void concatenar(Tokens& t) {
     }
 }
 
-// Texts compare without regard to case: every literal text carries the JET collation, which
-// SQLite then uses for any comparison it takes part in, also against an expression.
+bool esComparacion(const Token& t) {
+    static const char* const operadores[] = {"=", "<>", "<", ">", "<=", ">=", "!=", "==", "LIKE"};
+    for (const char* o : operadores)
+        if (t.es(o)) return true;
+    return false;
+}
+
+// Inside "IN (", the items of the list.
+bool enListaIn(const Tokens& t, size_t i) {
+    int nivel = 0;
+    for (size_t k = i; k-- > 0;) {
+        if (esSimbolo(t[k], ")")) ++nivel;
+        if (esSimbolo(t[k], "(") && nivel-- == 0) return k > 0 && t[k - 1].es("IN");
+    }
+    return false;
+}
+
+// Texts compare without regard to case: a literal text that takes part in a comparison carries
+// the JET collation, which SQLite then uses for the comparison, also against an expression
+// (UCASE(NOMBRE) = 'Nombre Establecimiento').
 void compararSinMayusculas(Tokens& t) {
     for (size_t i = 0; i < t.size(); ++i) {
         if (t[i].clase != ClaseToken::Cadena) continue;
-        if (i + 1 < t.size() && t[i + 1].es("COLLATE")) continue;
+        const bool comparada = (i > 0 && esComparacion(t[i - 1])) || (i + 1 < t.size() && esComparacion(t[i + 1])) ||
+                               enListaIn(t, i);
+        if (!comparada || (i + 1 < t.size() && t[i + 1].es("COLLATE"))) continue;
         t.insert(t.begin() + static_cast<long>(i) + 1, {palabra("COLLATE"), palabra("JET")});
         i += 2;
     }
@@ -321,16 +375,17 @@ SentenciaTraducida DialectoJet::traducir(std::string_view jet, const ConsultorEs
     while (!t.empty() && esSimbolo(t.back(), ";")) t.pop_back();
     const ClaseSentencia clase = claseDe(t);
     if (clase == ClaseSentencia::Definicion || clase == ClaseSentencia::Otra)
-        return {std::string(jet), clase};
+        return {std::string(jet), clase, {}};
 
     prepararPalabras(t);
-    if (t[0].es("UPDATE")) reescribirUpdate(t, esquema);
-    if (t[0].es("INSERT")) reescribirInsert(t, esquema);
+    std::vector<MarcadorDeColumna> marcadores;
+    if (t[0].es("UPDATE")) reescribirUpdate(t, esquema, marcadores);
+    if (t[0].es("INSERT")) reescribirInsert(t, esquema, marcadores);
     if (clase == ClaseSentencia::Consulta)
         t = traducirConsulta(std::move(t));
     else
         traducirSubconsultas(t);
     concatenar(t);
     compararSinMayusculas(t);
-    return {escribirTokens(t), clase};
+    return {escribirTokens(t), clase, std::move(marcadores)};
 }

@@ -23,9 +23,17 @@ using ConsultorEsquema = std::function<const std::vector<ColumnaTabla>*(std::str
 
 enum class ClaseSentencia { Consulta, Cambio, Definicion, Otra };
 
+// A "?" marker whose value goes straight into a column: the value is converted to the column's
+// type before it is bound (1-based marker number and the column's type).
+struct MarcadorDeColumna {
+    int marcador;
+    TipoAdo tipo;
+};
+
 struct SentenciaTraducida {
     std::string sql;
     ClaseSentencia clase = ClaseSentencia::Otra;
+    std::vector<MarcadorDeColumna> marcadores;
 };
 
 class DialectoJet {

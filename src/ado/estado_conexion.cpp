@@ -40,7 +40,7 @@ const SentenciaPreparada& EstadoConexion::preparar(std::string_view jet) {
     }
     SentenciaTraducida traducida =
         clave.rfind('\x01', 0) == 0
-            ? SentenciaTraducida{clave.substr(1), ClaseSentencia::Otra}
+            ? SentenciaTraducida{clave.substr(1), ClaseSentencia::Otra, {}}
             : DialectoJet::traducir(jet, [this](std::string_view t) { return columnas(t); });
     sqlite3_stmt* sentencia = nullptr;
     int rc = sqlite3_prepare_v2(db, traducida.sql.c_str(), -1, &sentencia, nullptr);
@@ -55,7 +55,7 @@ const SentenciaPreparada& EstadoConexion::preparar(std::string_view jet) {
     }
     usoReciente_.push_front(clave);
     posicionUso_[clave] = usoReciente_.begin();
-    return sentencias_[clave] = {sentencia, traducida.clase};
+    return sentencias_[clave] = {sentencia, traducida.clase, std::move(traducida.marcadores)};
 }
 
 sqlite3_stmt* EstadoConexion::prepararNativa(const std::string& sql) {
@@ -67,6 +67,19 @@ void EstadoConexion::enlazarTodos(sqlite3_stmt* sentencia, const std::vector<Var
     const int marcadores = sqlite3_bind_parameter_count(sentencia);
     for (int i = 0; i < marcadores && i < static_cast<int>(valores.size()); ++i)
         enlazar(sentencia, i + 1, valores[static_cast<size_t>(i)]);
+}
+
+void EstadoConexion::enlazarTodos(const SentenciaPreparada& p, std::vector<Variante> valores) {
+    for (const MarcadorDeColumna& m : p.marcadores) {
+        if (m.marcador < 1 || m.marcador > static_cast<int>(valores.size())) continue;
+        Variante& valor = valores[static_cast<size_t>(m.marcador - 1)];
+        try {
+            valor = convertirParaColumna(valor, m.tipo);
+        } catch (const ErrorNumerado&) {
+            throw ErrorNumerado(errores_ado::kTiposEnCriterio, "Data type mismatch in criteria expression.");
+        }
+    }
+    enlazarTodos(p.sentencia, valores);
 }
 
 void EstadoConexion::ejecutarHastaElFin(sqlite3_stmt* sentencia, std::string_view contexto) {

@@ -16,6 +16,7 @@
 struct SentenciaPreparada {
     sqlite3_stmt* sentencia = nullptr;
     ClaseSentencia clase = ClaseSentencia::Otra;
+    std::vector<MarcadorDeColumna> marcadores;
 };
 
 struct EstadoConexion {
@@ -33,6 +34,8 @@ struct EstadoConexion {
     // Binds the values to the markers by position; values past the last marker are ignored
     // (a saved query may take a parameter that its view does not use).
     void enlazarTodos(sqlite3_stmt* sentencia, const std::vector<Variante>& valores);
+    // The same, each value that goes straight into a column first converted to its type.
+    void enlazarTodos(const SentenciaPreparada& p, std::vector<Variante> valores);
     // Steps a statement to its end (rows, if any, are dropped) and resets it.
     void ejecutarHastaElFin(sqlite3_stmt* sentencia, std::string_view contexto);
     // Steps a statement through its rows, reading the columns from `desde` on, and resets it.

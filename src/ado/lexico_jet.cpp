@@ -92,8 +92,8 @@ std::vector<Token> tokenizarJet(std::string_view sql) {
             tokens.push_back({ClaseToken::Cadena, leerCadena(sql, i)});
         } else if (c == '#') {
             tokens.push_back({ClaseToken::Cadena, leerFechaLiteral(sql, i)});
-        } else if (c == '[') {
-            size_t fin = sql.find(']', i);
+        } else if (c == '[' || c == '`') {
+            size_t fin = sql.find(c == '[' ? ']' : '`', i + 1);
             if (fin == std::string_view::npos) throw errores_ado::sintaxis("unclosed [ in '" + std::string(sql) + "'");
             tokens.push_back({ClaseToken::Palabra, std::string(sql.substr(i, fin - i + 1))});
             i = fin + 1;
@@ -115,6 +115,12 @@ std::vector<Token> tokenizarJet(std::string_view sql) {
         }
     }
     return tokens;
+}
+
+std::string nombreSinDelimitar(const std::string& nombre) {
+    const bool delimitado = nombre.size() >= 2 && ((nombre.front() == '[' && nombre.back() == ']') ||
+                                                   (nombre.front() == '`' && nombre.back() == '`'));
+    return delimitado ? nombre.substr(1, nombre.size() - 2) : nombre;
 }
 
 std::string escribirTokens(const std::vector<Token>& tokens) {

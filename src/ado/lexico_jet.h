@@ -15,10 +15,13 @@ struct Token {
     bool es(std::string_view palabra) const;  // a word or symbol, without regard to case
 };
 
-// Splits a statement into tokens. 'texto' and "texto" are texts; [nombre] is a word;
-// #2024/03/05# (year first or month first, with an optional time) becomes the text
+// Splits a statement into tokens. 'texto' and "texto" are texts; [nombre] and `nombre` are
+// words; #2024/03/05# (year first or month first, with an optional time) becomes the text
 // '2024-03-05'. An unclosed text or an empty or unreadable date raises a syntax error (3075).
 std::vector<Token> tokenizarJet(std::string_view sql);
+
+// A name without the [ ] or ` ` around it.
+std::string nombreSinDelimitar(const std::string& nombre);
 
 // Writes tokens back as SQLite text, texts quoted with apostrophes.
 std::string escribirTokens(const std::vector<Token>& tokens);

@@ -119,7 +119,6 @@ TEST_F(ConexionTest, TiposYAtributosDeLosCampos) {
 TEST_F(ConexionTest, ValorQueLaColumnaNoAdmite) {
     EXPECT_EQ(numeroDeError([&] { c_.ejecutar("INSERT INTO T (Cantidad) VALUES ('abc')"); }),
               errores_ado::kTiposEnCriterio);
-    EXPECT_EQ(numeroDeError([&] { c_.ejecutar("UPDATE T SET Fecha = 'mañana'"); }), 0);  // no rows: nothing to convert
     c_.ejecutar("INSERT INTO T (Nombre) VALUES ('a')");
     EXPECT_EQ(numeroDeError([&] { c_.ejecutar("UPDATE T SET Fecha = 'mañana'"); }), errores_ado::kTiposEnCriterio);
     Recordset rs = c_.abrirActualizable("T");

@@ -1,0 +1,12 @@
+// The user interface of a program without a window: console entries go to standard output,
+// message boxes to standard error (counted as dismissed at once); there is no clipboard.
+#pragma once
+
+#include "comun/interfaz.h"
+
+class InterfazTerminal : public Interfaz {
+public:
+    void mensaje(const std::string& texto) override;
+    void consola(const std::string& texto) override;
+    void portapapeles(const std::string& texto) override;
+};

@@ -1,0 +1,134 @@
+#include "ado/tipos_ado.h"
+#include "ado/texto_jet.h"
+#include "comun/fechas.h"
+#include "db/dao_conexion.h"
+#include "db/fila_cola.h"
+
+namespace {
+
+std::string recortar(const std::string& t) {
+    const size_t a = t.find_first_not_of(' ');
+    return a == std::string::npos ? "" : t.substr(a, t.find_last_not_of(' ') - a + 1);
+}
+
+// The first `n` characters of a text (not bytes); Null stays Null.
+Variante primeros(const Variante& v, size_t n) {
+    if (v.esNull()) return v;
+    const std::string t = v.texto();
+    size_t fin = 0;
+    for (size_t vistos = 0; fin < t.size() && vistos < n; ++vistos) {
+        ++fin;
+        while (fin < t.size() && (static_cast<unsigned char>(t[fin]) & 0xC0) == 0x80) ++fin;
+    }
+    return Variante(t.substr(0, fin));
+}
+
+// The value a received third party's field takes in a local column, by the column's type.
+Variante valorTercero(Campo& columna, const Variante& v) {
+    switch (columna.Type()) {
+        case adSingle:
+        case adNumeric:
+        case adInteger:
+        case adDouble: return v.esNumerico() ? v : Variante(0);
+        case adBoolean: return Variante(v.esNull() || mayusculasJet(v.texto()) != "FALSO");
+        case adDate: return v.esFecha() ? v : Variante::fecha(*serialDeFecha({2001, 1, 1}));
+        default: break;
+    }
+    if (columna.Name() == "Sangre") return primeros(v, 5);
+    return v.esTexto() && v.textoCrudo().empty() ? Variante("No Definido") : v;
+}
+
+}  // namespace
+
+// Code 12: the whole third party, column by column, into a new row or over the row with the same
+// document number; the local IdTercero is never taken from the row.
+void DAO_Conexion::aplicarTercero(const FilaCola& fila, Recordset& terceros) {
+    if (fila.funcion() != "A") return;
+    const std::string documento = fila.texto(2);
+    bool existe = false;
+    if (!paso([&] { existe = existeTercero(documento); })) return;
+    Recordset existente;
+    Recordset& destino = existe ? existente : terceros;
+    if (existe)
+        existente = QueryUpdate("SELECT * FROM Terceros WHERE IDDOCUMENTO = '" + ValidarSql(documento) + "'");
+    else
+        paso([&] { terceros.AddNew(); });
+    for (int k = 0; k < destino.FieldCount(); ++k) {
+        paso([&] {
+            Campo columna = destino.Fields(k);
+            if (columna.Name() == "IdTercero") return;
+            columna.setValue(valorTercero(columna, fila.posicion(k + 7)));
+        });
+    }
+    paso([&] { destino.Update(); });
+}
+
+// Code 13: a branch of the business, attached to the business's own third party.
+void DAO_Conexion::aplicarSucursal(const FilaCola& fila, Recordset& sucursales) {
+    if (fila.funcion() != "A") return;
+    tipoTercero empresa;
+    bool existe = false;
+    if (!paso([&] { empresa = getTerceroEmpresa(); })) return;
+    if (!paso([&] { existe = existeSucursal(fila.texto(8), fila.texto(4)); })) return;
+    const Variante idTercero(static_cast<int32_t>(empresa.IdTercero));
+    const Variante documento(empresa.IdDocumento);
+    if (existe) {
+        paso([&] {
+            comando("update sucyagen set Idtercero = ? , Tercero = ?,  Nombre = ? ,  Direccion = ? , Telefono = ?,  "
+                    "idCliente = ? where idCliente = '" + ValidarSql(fila.campo(8)) + "' and idSyA = '" +
+                        ValidarSql(fila.campo(4)) + "'",
+                    {idTercero, documento, Variante(fila.texto(5)), Variante(fila.texto(6)),
+                     Variante(fila.texto(7)), Variante(fila.texto(8))});
+        });
+    } else {
+        paso([&] {
+            comando("insert into sucyagen (Idtercero, Tercero, IdSyA, Nombre, Direccion, Telefono, idCliente) "
+                    "values(?, ?, ?, ?, ?, ?, ?)",
+                    {idTercero, documento, Variante(fila.texto(4)), Variante(fila.texto(5)),
+                     Variante(fila.texto(6)), Variante(fila.texto(7)), Variante(fila.texto(8))});
+        });
+    }
+    paso([&] { sucursales.Update(); });
+}
+
+// Code 25: a user of the point of sale, tied to the local third party with its document number.
+// A known user keeps its password, its date and its third party.
+void DAO_Conexion::aplicarUsuario(const FilaCola& fila, Recordset& usuarios) {
+    Variante idTercero;
+    if (!paso([&] {
+            Recordset rs = Query("SELECT IDTERCERO FROM TERCEROS WHERE IDDOCUMENTO = '" + ValidarSql(fila.campo(5)) + "'");
+            if (!RsVacio(rs)) idTercero = rs["IDTERCERO"];
+        }))
+        return;
+    if (idTercero.esEmpty() || idTercero.esNull()) return;
+    const std::string sql = "SELECT * FROM PW WHERE IDTERCERO = " + idTercero.texto();
+    bool existe = false;
+    if (!paso([&] { existe = !RsVacio(Query(sql)); })) return;
+
+    Recordset existente;
+    Recordset& destino = existe ? existente : usuarios;
+    auto guardar = [&](const char* columna, const Variante& valor) {
+        paso([&] { destino.Fields(columna).setValue(valor); });
+    };
+    if (existe) {
+        existente = QueryUpdate(sql);
+    } else {
+        paso([&] { usuarios.AddNew(); });
+        guardar("idTercero", idTercero);
+    }
+    guardar("acceso", fila.campo(7));
+    guardar("Base", fila.campo(11));
+    guardar("labor", fila.campo(8));
+    guardar("lugar", fila.campo(9));
+    guardar("Nick", fila.campo(6));
+    guardar("Nombre", Variante(mayusculasJet(recortar(fila.texto(3)))));
+    guardar("Documento", Variante(recortar(fila.texto(5))));
+    guardar("IdEmpleado", fila.campo(2));
+    guardar("Direccion", fila.campo(16));
+    guardar("Telefono", fila.campo(17));
+    if (!existe) {
+        guardar("pw", fila.campo(4));
+        guardar("Fecha", fila.campo(10));
+    }
+    paso([&] { destino.Update(); });
+}

@@ -1,0 +1,134 @@
+// The one database object of the program: connection and statements, settings and node
+// identity, existence checks, and (in later files) the queue, the apply pass and the handlers.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ado/conexion.h"
+#include "ado/recordset.h"
+#include "comun/interfaz.h"
+#include "comun/variante.h"
+#include "db/tipos.h"
+
+class ColeccionJson;
+class FilaCola;
+
+class DAO_Conexion {
+public:
+    explicit DAO_Conexion(Interfaz& interfaz);
+
+    // ---- Connection and statements (db/conexion.cpp) -----------------------------------------
+
+    // The database path; read from "Acceso" the first time it is asked for while empty.
+    std::string dataFile();
+    void setDataFile(std::string ruta);
+    // Opens the file named by dataFile with the provider its name calls for (accdb: ACE 12.0
+    // with the database password; anything else: Jet 4.0). Raises when it cannot be opened.
+    void conectar();
+    void desconectar();
+    const std::string& proveedor() const { return conexion_.Provider; }
+    const std::string& contrasena() const { return conexion_.Password; }
+    Conexion& conexion() { return conexion_; }
+    Interfaz& interfaz() { return interfaz_; }
+
+    long comando(std::string_view sql, const std::vector<Variante>& parametros = {});
+    Recordset Query(std::string_view sql, const std::vector<Variante>& parametros = {});
+    // An updatable set; on any error two message boxes and an unopened set.
+    Recordset QueryUpdate(std::string_view sql);
+    static bool RsVacio(const Recordset& rs);
+    // The value as text with every apostrophe doubled; Null gives the empty text.
+    static std::string ValidarSql(const Variante& valor);
+    static void CerrarRs(Recordset& rs);
+    // True: "2023-05-17" -> "17/05/2023"; False: "17/05/2023" -> "2023-05-17". Positional.
+    static std::string convertirFecha(const std::string& fecha, bool direccion);
+
+    // ---- Settings and node identity (db/ajustes.cpp) -----------------------------------------
+
+    std::string getFechaSys();
+    std::string getFechaSistema();
+    std::string getRegimen();
+    bool getEsTerminalCliente();
+    bool getEsServidor();
+    std::string getNombreCliente();
+    std::string getIpServidor();
+    std::string getClaveCliente();  // the client identifier ("CLAVE")
+    std::string getSyASys();        // the node identifier: client identifier + branch code
+    std::string getVariableEntorno(const std::string& nombre);
+    // Cuts `codigo` to its prefix of gDigitosCodigoInv characters and gives the next code under it.
+    Variante NuevoCodigo(std::string& codigo);
+    void cargarDigitosCodigoInv();
+
+    // ---- Existence checks (db/existencias.cpp) ------------------------------------------------
+
+    bool existeTercero(const std::string& documento);
+    bool existeSucursal(const std::string& idCliente, const std::string& idSyA);
+    bool existeInsumo(const std::string& codigo, const std::string& nombre);
+    bool existeProducto(const std::string& codigo, const std::string& nombre);
+    void setPreparacion(const std::string& codigo);
+
+    // ---- Queue (db/cola.cpp) ------------------------------------------------------------------
+
+    // The next batch to send: up to 50 pending rows and one request row, as the JSON payload,
+    // or "null" when nothing is pending.
+    std::string getComunicacion();
+    // Stores each received record once (by its server id in Campo40) and queues its receipt.
+    // Returns the number of records in the collection.
+    long setComunicacion(const ColeccionJson& registros);
+    // The current row of `rs` as one outbound queue row (Servicio 2) for `destino`.
+    void encolarRegistro(Recordset& rs, int tabla, const std::string& funcion, const std::string& destino);
+    // Every row of `rs`, from the current one, for the central server.
+    void encolarRegistros(Recordset& rs, int tabla);
+    // The current row of `rs` for the central server and for every other branch of the client.
+    void setComunicacionSucursales(Recordset& rs, int tabla, const std::string& funcion);
+    // Marks sent the rows whose IDs the server confirmed ("valor" of each element).
+    void marcarEnviados(const ColeccionJson& confirmaciones);
+    void setMarcaEnviado(long id);
+    // Purges the confirmed outbound rows and the applied inbound rows.
+    void eliminarEnviados();
+
+    // ---- Apply pass (db/aplicar.cpp, db/copia_posicional.cpp, db/aplicar_terceros.cpp) ------
+
+    // Applies every pending row addressed to this node, in table-code order, each in its own
+    // transaction with its mark. The first error ends the pass (ErrorAplicacion) and rolls back
+    // that row, until a positional copy switches the pass to continue-on-error mode, from which
+    // a failing step is skipped and the row is still marked.
+    void aplicarComunicacion();
+
+    // ---- Third parties (db/terceros.cpp) -------------------------------------------------------
+
+    tipoTercero getTercero(long idTercero);
+    tipoTercero getTerceroPorTelefono(const std::string& telefono);
+    tipoTercero getTerceroPorDocumento(const std::string& documento);
+    tipoTercero getTerceroEmpresa();
+
+private:
+    using Aplicador = void (DAO_Conexion::*)(const FilaCola&, Recordset&);
+
+    void aplicarEnTransaccion(const FilaCola& fila);
+    void aplicarFila(const FilaCola& fila);
+    void marcarAplicada(const FilaCola& fila);
+    // Runs one step of an applier. An error ends the pass, unless the pass is in
+    // continue-on-error mode: then the step is skipped (false) and the applier goes on.
+    bool paso(const std::function<void()>& accion);
+    void copiaPosicional(const FilaCola& fila, Recordset& destino);
+    void copiaRVent(const FilaCola& fila, Recordset& destino);
+    void copiaMensaje(const FilaCola& fila, Recordset& destino);
+    void copiarColumnas(const FilaCola& fila, Recordset& destino, bool activaContinuar);
+    void aplicarTercero(const FilaCola& fila, Recordset& terceros);
+    void aplicarSucursal(const FilaCola& fila, Recordset& sucursales);
+    void aplicarUsuario(const FilaCola& fila, Recordset& usuarios);
+    tipoTercero primerTercero(std::string_view sql, const std::vector<Variante>& parametros = {});
+
+    std::string valorUnico(std::string_view sql, std::string_view campo);
+    bool marcaActiva(std::string_view sql);
+    bool hayFilas(std::string_view sql, const std::vector<Variante>& parametros = {});
+
+    Interfaz& interfaz_;
+    Conexion conexion_;
+    std::string dataFile_;
+    bool continuarEnError_ = false;
+    long filaEnCurso_ = 0;
+};

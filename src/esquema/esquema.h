@@ -1,0 +1,14 @@
+// The schema of a new point-of-sale database: its tables, indexes and saved queries (views), and
+// the function that creates a new database file from them. Described table by table in
+// docs/esquema.md.
+#pragma once
+
+#include <string>
+#include <vector>
+
+// The CREATE TABLE, CREATE INDEX and CREATE VIEW statements, in the order they must run.
+const std::vector<std::string>& sentenciasEsquema();
+
+// Creates a new database file at `ruta` and runs every statement of the schema on it.
+// Refuses a path that already exists (the error of `Conexion::crear`).
+void crearBaseDeDatos(const std::string& ruta);
