@@ -15,13 +15,19 @@ TEST_F(Terceros, UnIdQueNoExisteDaUnRegistroVacioConUnaSucursalVacia) {
 
 TEST_F(Terceros, SeCargaConSusSucursalesEnOrden) {
     ejecutarTodas({
-        "INSERT INTO Terceros (IdDocumento, Nombre, Direccion, Telefono1, Sangre, FNacimiento, SyA, cliente) "
+        "INSERT INTO Terceros (IdDocumento, Nombre, Direccion, Telefono1, Sangre, FNacimiento, "
+        "SyA, cliente) "
         "VALUES ('900-1', 'La Fonda', 'Calle 1', '555', '12.5', #5/17/1990#, TRUE, TRUE)",
-        "INSERT INTO PSYAG (Codigo, NombreMunicipio, NombreDpto) VALUES ('00001', 'Tunja', 'Boyaca')",
-        "INSERT INTO PSYAG (Codigo, NombreMunicipio, NombreDpto) VALUES ('00002', 'Paipa', 'Boyaca')",
-        "INSERT INTO SucYAgen (Idtercero, Tercero, IdSyA, Nombre) VALUES (1, '900-1', '00002-a', 'Dos')",
-        "INSERT INTO SucYAgen (Idtercero, Tercero, IdSyA, Nombre) VALUES (1, '900-1', '00001', 'Uno')",
-        "INSERT INTO SucYAgen (Idtercero, Tercero, IdSyA, Nombre) VALUES (1, '900-1', '00002-b', 'Tres')",
+        "INSERT INTO PSYAG (Codigo, NombreMunicipio, NombreDpto) VALUES ('00001', 'Tunja', "
+        "'Boyaca')",
+        "INSERT INTO PSYAG (Codigo, NombreMunicipio, NombreDpto) VALUES ('00002', 'Paipa', "
+        "'Boyaca')",
+        "INSERT INTO SucYAgen (Idtercero, Tercero, IdSyA, Nombre) VALUES (1, '900-1', '00002-a', "
+        "'Dos')",
+        "INSERT INTO SucYAgen (Idtercero, Tercero, IdSyA, Nombre) VALUES (1, '900-1', '00001', "
+        "'Uno')",
+        "INSERT INTO SucYAgen (Idtercero, Tercero, IdSyA, Nombre) VALUES (1, '900-1', '00002-b', "
+        "'Tres')",
     });
     tipoTercero t = dao.getTercero(1);
     EXPECT_EQ(t.IdTercero, 1);
@@ -55,7 +61,8 @@ TEST_F(Terceros, PorTelefonoPorDocumentoYElNegocio) {
     ejecutarTodas({
         "INSERT INTO Terceros (IdDocumento, Nombre, Telefono1) VALUES ('CC-1', 'Ana', '555')",
         "INSERT INTO Terceros (IdDocumento, Nombre, Telefono1) VALUES ('CC-2', 'Beto', '555')",
-        "INSERT INTO Terceros (IdDocumento, Nombre, Telefono1) VALUES ('900''1', 'La Fonda', '1''2')",
+        "INSERT INTO Terceros (IdDocumento, Nombre, Telefono1) VALUES ('900''1', 'La Fonda', "
+        "'1''2')",
         "INSERT INTO XX0100 (NOMBRE, DESCRIPCION) VALUES ('Numero Identificacion', '900''1')",
     });
     EXPECT_EQ(dao.getTerceroPorTelefono("555").Nombre, "Ana");
