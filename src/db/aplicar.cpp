@@ -60,6 +60,7 @@ void DAO_Conexion::aplicarEnTransaccion(const FilaCola& fila) {
                           std::to_string(fila.tabla()) + " aun no se aplica; queda pendiente");
         return;
     }
+    avisarAntesDeAplicar(fila);  // a person may take a while: no write lock is held meanwhile
     conexion_.iniciarTransaccion();
     try {
         aplicarFila(fila);
@@ -79,6 +80,8 @@ void DAO_Conexion::aplicarFila(const FilaCola& fila) {
     const EntradaTabla* entrada = entradaDe(fila.tabla());
     if (!entrada) return;
     static const std::pair<int, Aplicador> aplicadores[] = {
+        {1, &DAO_Conexion::aplicarInsumo},    {2, &DAO_Conexion::aplicarProducto},
+        {3, &DAO_Conexion::aplicarReceta},    {16, &DAO_Conexion::aplicarMovimiento},
         {7, &DAO_Conexion::copiaRVent},       {8, &DAO_Conexion::copiaPosicional},
         {11, &DAO_Conexion::copiaPosicional}, {12, &DAO_Conexion::aplicarTercero},
         {13, &DAO_Conexion::aplicarSucursal}, {14, &DAO_Conexion::copiaMensaje},

@@ -116,6 +116,14 @@ class DAO_Conexion {
     tipoInsumo getInsumoPorCodigo(long codigo);
     tipoInsumo getInsumoPorNombre(const std::string& nombre);
 
+    // ---- Inventory balances and cost (db/saldos.cpp) --------------------------------------------
+
+    // Sets the unit cost of the supply with that code.
+    void setCostoUEPS(double costo, const std::string& codigo);
+    // Rebuilds every supply's last counted balance, its date and its balance at the last
+    // closing from the saved queries, as one transaction.
+    void corregirSaldosInventario();
+
   private:
     using Aplicador = void (DAO_Conexion::*)(const FilaCola&, Recordset&);
 
@@ -132,6 +140,12 @@ class DAO_Conexion {
     void aplicarTercero(const FilaCola& fila, Recordset& terceros);
     void aplicarSucursal(const FilaCola& fila, Recordset& sucursales);
     void aplicarUsuario(const FilaCola& fila, Recordset& usuarios);
+    void aplicarInsumo(const FilaCola& fila, Recordset& insumos);
+    void aplicarProducto(const FilaCola& fila, Recordset& productos);
+    void aplicarReceta(const FilaCola& fila, Recordset& recetas);
+    void aplicarMovimiento(const FilaCola& fila, Recordset& movimientos);
+    // The message a received product shows, before the row's transaction begins.
+    void avisarAntesDeAplicar(const FilaCola& fila);
     tipoInsumo primerInsumo(std::string_view sql, const Variante& parametro);
     tipoTercero primerTercero(std::string_view sql, const std::vector<Variante>& parametros = {});
 
