@@ -7,9 +7,8 @@
 namespace {
 
 const char* const kSeleccion =
-    "SELECT * FROM COMUNICACIONES WHERE FUNCION <> 'X' AND DESTINO = ? AND (Tabla <> 23 and Tabla "
-    "<> 27) ORDER BY "
-    "TABLA, id";
+    "SELECT * FROM COMUNICACIONES WHERE FUNCION <> 'X' AND DESTINO = ? "
+    "AND (Tabla <> 23 and Tabla <> 27) ORDER BY TABLA, id";
 
 struct EntradaTabla {
     int tabla;
@@ -20,11 +19,11 @@ struct EntradaTabla {
 // The table codes: which local table each code is applied to. A code that is not here is not
 // applied; its rows are only marked.
 const EntradaTabla kTablas[] = {
-    {1, "Insumos", true},    {2, "Productos", true},  {3, "Rzs", true},
-    {7, "rVent", false},     {8, "MovInv", false},    {11, "CxPg", false},
-    {12, "Terceros", false}, {13, "SucYAgen", false}, {14, "Mensaje", false},
-    {16, "MovInvHoy", true}, {22, "Comandas", true},  {24, "ConGen", false},
-    {25, "Pw", false},       {111, "CxPg", true},
+    {1, "Insumos", false},    {2, "Productos", false}, {3, "Rzs", false},
+    {7, "rVent", false},      {8, "MovInv", false},    {11, "CxPg", false},
+    {12, "Terceros", false},  {13, "SucYAgen", false}, {14, "Mensaje", false},
+    {16, "MovInvHoy", false}, {22, "Comandas", true},  {24, "ConGen", false},
+    {25, "Pw", false},        {111, "CxPg", true},
 };
 
 const EntradaTabla* entradaDe(int tabla) {

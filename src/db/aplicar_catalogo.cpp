@@ -6,12 +6,16 @@
 
 namespace {
 
-std::string recortado(const std::string& t) { return std::string(recortar(t)); }
+std::string recortado(const std::string& t) {
+    return std::string(recortar(t));
+}
 
 // The catalogue queues a Null or a Yes/No column as an empty text: a received product reads an
 // empty price as 0 and an empty Bloquear as False, instead of failing the whole product. Any
 // other text that is not a number (or a truth value) still raises.
-Variante precio(const Variante& v) { return v.esTexto() && v.textoCrudo().empty() ? Variante(0.0) : Variante(v.aDouble()); }
+Variante precio(const Variante& v) {
+    return v.esTexto() && v.textoCrudo().empty() ? Variante(0.0) : Variante(v.aDouble());
+}
 Variante bloqueado(const Variante& v) {
     return v.esTexto() && v.textoCrudo().empty() ? Variante(false) : Variante(v.aBooleano());
 }
@@ -31,26 +35,34 @@ void DAO_Conexion::aplicarInsumo(const FilaCola& fila, Recordset&) {
     if (!paso([&] { existe = existeInsumo(codigo, ""); })) return;
     if (existe) {
         paso([&] {
-            comando("UPDATE insumos SET `Nombre` = ?, `Inventario` = ?, `Categoria` = ?, `Medida` = ? WHERE Codigo = ?",
-                    {Variante(nombre), Variante(fila.campo(3).aEntero()), Variante(fila.texto(5)),
-                     Variante(fila.texto(9)), Variante(codigo)});
+            comando(
+                "UPDATE insumos SET `Nombre` = ?, `Inventario` = ?, `Categoria` = ?, `Medida` = ? "
+                "WHERE Codigo = ?",
+                {Variante(nombre), Variante(fila.campo(3).aEntero()), Variante(fila.texto(5)),
+                 Variante(fila.texto(9)), Variante(codigo)});
         });
     } else {
         paso([&] {
-            comando("INSERT INTO insumos (`Codigo`, `Nombre`, `Inventario`, `tipo`, `Categoria`, `LProduccion`, "
-                    "`Empaque`, `Padre`, `Medida`, `Cantidad`, `Stock`, `StockMx`, `Standar`, `Costo`, `Proveedor1`, "
-                    "`Proveedor2`, `Proveedor3`, `UInvF`, `UInvC`, `CantKal`, `EsProducto`, `CostoEstimado`) "
-                    "VALUES(?, ?, ?, 'PEPS', ?, 'Ninguno', 'Ninguno', ?, ?, '1', '0', '0', '0', '0', '', '', '', "
-                    "'01/01/2001', '0', '0', '0', '0')",
-                    {Variante(codigo), Variante(nombre), Variante(fila.texto(3)), Variante(fila.texto(5)),
-                     Variante(codigo), Variante(fila.texto(9))});
+            comando(
+                "INSERT INTO insumos (`Codigo`, `Nombre`, `Inventario`, `tipo`, `Categoria`, "
+                "`LProduccion`, "
+                "`Empaque`, `Padre`, `Medida`, `Cantidad`, `Stock`, `StockMx`, `Standar`, `Costo`, "
+                "`Proveedor1`, "
+                "`Proveedor2`, `Proveedor3`, `UInvF`, `UInvC`, `CantKal`, `EsProducto`, "
+                "`CostoEstimado`) "
+                "VALUES(?, ?, ?, 'PEPS', ?, 'Ninguno', 'Ninguno', ?, ?, '1', '0', '0', '0', '0', "
+                "'', '', '', "
+                "'01/01/2001', '0', '0', '0', '0')",
+                {Variante(codigo), Variante(nombre), Variante(fila.texto(3)),
+                 Variante(fila.texto(5)), Variante(codigo), Variante(fila.texto(9))});
         });
     }
     paso([&] { setPreparacion(codigo); });
 }
 
 void DAO_Conexion::avisarAntesDeAplicar(const FilaCola& fila) {
-    if (fila.servicio() != 1 && fila.tabla() == 2 && fila.funcion() == "A" && !recortar(fila.texto(2)).empty())
+    if (fila.servicio() != 1 && fila.tabla() == 2 && fila.funcion() == "A" &&
+        !recortar(fila.texto(2)).empty())
         interfaz_.mensaje(fila.texto(2));
 }
 
@@ -59,7 +71,8 @@ void DAO_Conexion::avisarAntesDeAplicar(const FilaCola& fila) {
 void DAO_Conexion::aplicarProducto(const FilaCola& fila, Recordset&) {
     const std::string codigo = fila.texto(1), nombre = fila.texto(2);
     if (fila.funcion() == "E" && !recortar(codigo).empty()) {
-        paso([&] { comando("DELETE FROM PRODUCTOS WHERE NombreProducto = ?", {Variante(nombre)}); });
+        paso(
+            [&] { comando("DELETE FROM PRODUCTOS WHERE NombreProducto = ?", {Variante(nombre)}); });
         return;
     }
     if (fila.funcion() != "A" || recortar(nombre).empty()) return;
@@ -67,10 +80,13 @@ void DAO_Conexion::aplicarProducto(const FilaCola& fila, Recordset&) {
     if (!paso([&] { existe = existeProducto(codigo, nombre); })) return;
     if (existe) {
         paso([&] {
-            comando("UPDATE PRODUCTOS SET NombreProducto = ?, Categoria = ?, Negocio = ?, Impx = ?, PrecioUnidad = ? "
-                    "WHERE CodigoAB = ? ",
-                    {Variante(nombre), Variante(fila.texto(3)), Variante(fila.texto(4)), Variante(fila.campo(7).aEntero()),
-                     Variante(fila.campo(9).aDouble()), Variante(codigo)});
+            comando(
+                "UPDATE PRODUCTOS SET NombreProducto = ?, Categoria = ?, Negocio = ?, Impx = ?, "
+                "PrecioUnidad = ? "
+                "WHERE CodigoAB = ? ",
+                {Variante(nombre), Variante(fila.texto(3)), Variante(fila.texto(4)),
+                 Variante(fila.campo(7).aEntero()), Variante(fila.campo(9).aDouble()),
+                 Variante(codigo)});
         });
         return;
     }
@@ -78,14 +94,17 @@ void DAO_Conexion::aplicarProducto(const FilaCola& fila, Recordset&) {
     if (!paso([&] { hayInsumo = existeInsumo(codigo, nombre); })) return;
     if (!hayInsumo) {
         paso([&] {
-            comando("INSERT INTO Insumos (Codigo, nombre, Tipo, Inventario, medida, Costo, UInvF, UInvC, Empaque, "
-                    "Standar, Categoria, Padre, lProduccion, CostoEstimado) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-                    "?, ?)",
-                    {Variante(codigo), Variante(recortado(mayusculasJet(izquierda(nombre, 50)))), Variante("PEPS"),
-                     Variante(int16_t{0}), Variante("Unidad"), Variante(0.0),
-                     Variante::fecha(*serialDeFecha({2001, 1, 1})), Variante(0.0), Variante("Ninguno"),
-                     Variante("Standar de Calidad"), Variante("Producto Terminado"), Variante(codigo),
-                     Variante("Ninguno"), Variante(0.0)});
+            comando(
+                "INSERT INTO Insumos (Codigo, nombre, Tipo, Inventario, medida, Costo, UInvF, "
+                "UInvC, Empaque, "
+                "Standar, Categoria, Padre, lProduccion, CostoEstimado) VALUES (?, ?, ?, ?, ?, ?, "
+                "?, ?, ?, ?, ?, ?, "
+                "?, ?)",
+                {Variante(codigo), Variante(recortado(mayusculasJet(izquierda(nombre, 50)))),
+                 Variante("PEPS"), Variante(int16_t{0}), Variante("Unidad"), Variante(0.0),
+                 Variante::fecha(*serialDeFecha({2001, 1, 1})), Variante(0.0), Variante("Ninguno"),
+                 Variante("Standar de Calidad"), Variante("Producto Terminado"), Variante(codigo),
+                 Variante("Ninguno"), Variante(0.0)});
         });
     }
     std::string codigoInsumo;
@@ -103,10 +122,13 @@ void DAO_Conexion::aplicarProducto(const FilaCola& fila, Recordset&) {
         for (int k = 13; k <= 19; ++k) valores.push_back(precio(fila.campo(k)));
         valores.push_back(Variante(fila.campo(20).esNumerico() ? fila.campo(20).aDouble() : 0.0));
         valores.push_back(precio(fila.campo(21)));
-        comando("insert into productos (CodigoAB, NombreProducto, Categoria, Negocio, PrecioUnidad, impx, impvr, "
-                "Bloquear, Precio1, Precio2, Precio3, Precio4, Precio5, Precio6, Precio7, Precio8, Precio9 ) "
-                "values(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                valores);
+        comando(
+            "insert into productos (CodigoAB, NombreProducto, Categoria, Negocio, PrecioUnidad, "
+            "impx, impvr, "
+            "Bloquear, Precio1, Precio2, Precio3, Precio4, Precio5, Precio6, Precio7, Precio8, "
+            "Precio9 ) "
+            "values(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+            valores);
     });
 }
 
@@ -122,8 +144,8 @@ void DAO_Conexion::aplicarReceta(const FilaCola& fila, Recordset& recetas) {
     const std::string producto = fila.texto(4), insumo = fila.texto(5);
     if (fila.funcion() == "E") {
         paso([&] {
-            comando("DELETE FROM RZS WHERE PRODUCTO = '" + ValidarSql(producto) + "' AND TIPO like '" +
-                    ValidarSql(izquierda(fila.texto(8), 4)) + "%'");
+            comando("DELETE FROM RZS WHERE PRODUCTO = '" + ValidarSql(producto) +
+                    "' AND TIPO like '" + ValidarSql(izquierda(fila.texto(8), 4)) + "%'");
         });
         return;
     }
@@ -131,7 +153,9 @@ void DAO_Conexion::aplicarReceta(const FilaCola& fila, Recordset& recetas) {
     bool completa = false;
     if (!paso([&] { codigoProducto = getInsumoPorNombre(producto).Codigo; })) return;
     paso([&] { setPreparacion(codigoProducto); });
-    if (!paso([&] { completa = existeInsumo("", producto) && existeInsumo("", insumo); }) || !completa) return;
+    if (!paso([&] { completa = existeInsumo("", producto) && existeInsumo("", insumo); }) ||
+        !completa)
+        return;
     paso([&] { recetas.AddNew(); });
     auto guardar = [&](const char* columna, const Variante& valor) {
         paso([&] { recetas.Fields(columna).setValue(valor); });
@@ -146,7 +170,8 @@ void DAO_Conexion::aplicarReceta(const FilaCola& fila, Recordset& recetas) {
     guardar("Tipo", fila.campo(8));
     guardar("NombreGrupo", Variante(recortado(fila.texto(10))));
     const Variante& medidor = fila.campo(11);
-    guardar("Medidor", medidor.esTexto() && medidor.textoCrudo().empty() ? Variante("UNIDAD") : medidor);
+    guardar("Medidor",
+            medidor.esTexto() && medidor.textoCrudo().empty() ? Variante("UNIDAD") : medidor);
     if (!fila.texto(12).empty()) guardar("Bmedidor", fila.campo(12));
     paso([&] { recetas.Update(); });
 }

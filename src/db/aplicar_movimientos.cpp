@@ -13,8 +13,10 @@ std::string consultaDuplicado(const FilaCola& fila) {
     const std::string fecha = fechaAAAAMMDD(fila.campo(7));
     const std::string filtro = "where fecha = #" + fecha + "# AND NUMERORR = '" +
                                DAO_Conexion::ValidarSql(fila.campo(18)) + "' AND SyA = '" +
-                               DAO_Conexion::ValidarSql(Variante(fila.origen())) + "' AND NOMBRE = :nombre ";
-    return "select COUNT(*) AS ID from movinvHOY " + filtro + "UNION select COUNT(*) AS ID from movinv " + filtro;
+                               DAO_Conexion::ValidarSql(Variante(fila.origen())) +
+                               "' AND NOMBRE = :nombre ";
+    return "select COUNT(*) AS ID from movinvHOY " + filtro +
+           "UNION select COUNT(*) AS ID from movinv " + filtro;
 }
 
 }  // namespace
@@ -42,10 +44,12 @@ void DAO_Conexion::aplicarMovimiento(const FilaCola& fila, Recordset& movimiento
     guardar("Concepto", [&] { return Variante(recibo ? "Recibo" : "Remision"); });
     guardar("Item", [&] { return Variante(0); });
     guardar("Hora", [&] {
-        return fila.campo(6).esFecha() ? fila.campo(6) : Variante(formatearFecha(Reloj::ahora(), "HH:mm:ss"));
+        return fila.campo(6).esFecha() ? fila.campo(6)
+                                       : Variante(formatearFecha(Reloj::ahora(), "HH:mm:ss"));
     });
     guardar("Fecha", [&] { return fila.campo(7); });
-    guardar("Cantidad", [&] { return Variante(std::fabs(fila.campo(8).aDouble()) * (recibo ? 1 : -1)); });
+    guardar("Cantidad",
+            [&] { return Variante(std::fabs(fila.campo(8).aDouble()) * (recibo ? 1 : -1)); });
     guardar("Detalle", [&] { return fila.campo(9); });
     guardar("Usuario", [&] { return fila.campo(10); });
     guardar("Control", [&] { return fila.campo(11); });

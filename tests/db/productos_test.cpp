@@ -6,7 +6,7 @@
 #include "db/globales.h"
 
 class Productos : public DaoTemporal {
-protected:
+  protected:
     void TearDown() override {
         gRegimen.clear();
         DaoTemporal::TearDown();
@@ -19,9 +19,12 @@ TEST_F(Productos, ElImpuestoSegunElRegimen) {
         "INSERT INTO XX0100 (NOMBRE, DESCRIPCION, Vr) VALUES ('Impuesto2', 'Exento', 0)",
         "INSERT INTO Productos (CodigoAB, NombreProducto, Negocio, PrecioUnidad, Impx, ImpVr) "
         "VALUES ('12', 'Ajiaco', 'Cocina', 11900, 1, 5)",
-        "INSERT INTO Productos (CodigoAB, NombreProducto, PrecioUnidad, Impx, ImpVr) VALUES ('13', 'Agua', 2000, 2, 7)",
-        "INSERT INTO Productos (CodigoAB, NombreProducto, PrecioUnidad, Impx) VALUES ('14', 'Sin tarifa', 1000, 9)",
-        "INSERT INTO Productos (CodigoAB, NombreProducto, PrecioUnidad) VALUES ('15', 'Sin impuesto', 500)",
+        "INSERT INTO Productos (CodigoAB, NombreProducto, PrecioUnidad, Impx, ImpVr) VALUES ('13', "
+        "'Agua', 2000, 2, 7)",
+        "INSERT INTO Productos (CodigoAB, NombreProducto, PrecioUnidad, Impx) VALUES ('14', 'Sin "
+        "tarifa', 1000, 9)",
+        "INSERT INTO Productos (CodigoAB, NombreProducto, PrecioUnidad) VALUES ('15', 'Sin "
+        "impuesto', 500)",
     });
     gRegimen = "Comun";
     tipoProducto ajiaco = dao.getProducto(Variante("12"));
@@ -29,10 +32,10 @@ TEST_F(Productos, ElImpuestoSegunElRegimen) {
     EXPECT_EQ(ajiaco.NombreProducto, "Ajiaco");
     EXPECT_DOUBLE_EQ(ajiaco.ImpVr, 1900);
     EXPECT_EQ(ajiaco.descripcion, "IVA 19%");
-    EXPECT_EQ(dao.getProducto(Variante("13")).ImpVr, 7);       // Vr 0: the product's own tax
-    EXPECT_EQ(dao.getProducto(Variante("14")).CodigoAB, 0);    // no tax setting: not found
+    EXPECT_EQ(dao.getProducto(Variante("13")).ImpVr, 7);     // Vr 0: the product's own tax
+    EXPECT_EQ(dao.getProducto(Variante("14")).CodigoAB, 0);  // no tax setting: not found
     EXPECT_EQ(dao.getProducto(Variante("99")).CodigoAB, 0);
-    EXPECT_EQ(dao.getProducto(Variante("1'2")).CodigoAB, 0);   // an apostrophe is no longer an error
+    EXPECT_EQ(dao.getProducto(Variante("1'2")).CodigoAB, 0);  // an apostrophe is no longer an error
 
     gRegimen = "Simplificado";
     tipoProducto simple = dao.getProducto(Variante("12"));
@@ -45,7 +48,8 @@ TEST_F(Productos, ElImpuestoSegunElRegimen) {
 TEST_F(Productos, ReglasDeCargaDeUnInsumo) {
     Reloj::fijar(*serialDeFecha({2026, 6, 15}));
     ejecutarTodas({
-        "INSERT INTO Insumos (Codigo, Nombre, Categoria, Costo) VALUES ('10203', 'Papa', 'Verdura', 2.5)",
+        "INSERT INTO Insumos (Codigo, Nombre, Categoria, Costo) VALUES ('10203', 'Papa', "
+        "'Verdura', 2.5)",
         "INSERT INTO Insumos (Codigo, Nombre, Padre, Cantidad, Stock, UInvF) "
         "VALUES ('0101', 'Sal', '77', 3, 4, '17/05/2023')",
     });
