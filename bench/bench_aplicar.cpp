@@ -19,23 +19,31 @@ namespace {
 constexpr int kFilasDeCola = 10000;
 
 std::string prepararBase(long movimientosPrevios) {
-    const fs::path ruta = fs::temp_directory_path() / ("bench-aplicar-" + std::to_string(::getpid()) + "-" +
-                                                        std::to_string(movimientosPrevios) + ".db");
+    const fs::path ruta =
+        fs::temp_directory_path() / ("bench-aplicar-" + std::to_string(::getpid()) + "-" +
+                                     std::to_string(movimientosPrevios) + ".db");
     for (const char* sufijo : {"", "-wal", "-shm"}) fs::remove(ruta.string() + sufijo);
     crearBaseDeDatos(ruta.string());
     Conexion c;
     c.abrir(ruta.string());
     c.iniciarTransaccion();
     c.ejecutar("INSERT INTO XX0100 (NOMBRE, DESCRIPCION) VALUES ('CLAVE', '0000012345')");
-    c.ejecutar("INSERT INTO XX0100 (NOMBRE, DESCRIPCION) VALUES ('Codigo Sucursales y Agencias', '00001')");
+    c.ejecutar(
+        "INSERT INTO XX0100 (NOMBRE, DESCRIPCION) VALUES ('Codigo Sucursales y Agencias', "
+        "'00001')");
     for (long n = 0; n < movimientosPrevios; ++n)
-        c.ejecutar("INSERT INTO MovInv (Codigo, Nombre, Cantidad, Fecha, NumeroRR) VALUES (?, 'Papa', 1, #2024/03/05#, ?)",
-                   {Variante(std::to_string(n % 500)), Variante(std::to_string(n))});
+        c.ejecutar(
+            "INSERT INTO MovInv (Codigo, Nombre, Cantidad, Fecha, NumeroRR) VALUES (?, 'Papa', 1, "
+            "#2024/03/05#, ?)",
+            {Variante(std::to_string(n % 500)), Variante(std::to_string(n))});
     for (int n = 0; n < kFilasDeCola; ++n)
-        c.ejecutar("INSERT INTO COMUNICACIONES (Servicio, Tabla, Origen, Destino, Funcion, Enviado, Campo2, Campo3, "
-                   "Campo4, Campo7, Campo8, Campo18) VALUES (2, 8, '000001234500002', '000001234500001', 'A', TRUE, "
-                   "'101', 'Papa criolla', 'Remision', '05/03/2024', '2.5', ?)",
-                   {Variante(std::to_string(n))});
+        c.ejecutar(
+            "INSERT INTO COMUNICACIONES (Servicio, Tabla, Origen, Destino, Funcion, Enviado, "
+            "Campo2, Campo3, "
+            "Campo4, Campo7, Campo8, Campo18) VALUES (2, 8, '000001234500002', '000001234500001', "
+            "'A', TRUE, "
+            "'101', 'Papa criolla', 'Remision', '05/03/2024', '2.5', ?)",
+            {Variante(std::to_string(n))});
     c.confirmarTransaccion();
     return ruta.string();
 }
@@ -53,7 +61,12 @@ void BM_PasadaDeCopiasPosicionales(benchmark::State& estado) {
     }
     estado.SetItemsProcessed(estado.iterations() * kFilasDeCola);
 }
-BENCHMARK(BM_PasadaDeCopiasPosicionales)->Arg(0)->Arg(100000)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_PasadaDeCopiasPosicionales)
+    ->Arg(0)
+    ->Arg(100000)
+    ->Iterations(1)
+    ->UseRealTime()
+    ->Unit(benchmark::kSecond);
 
 }  // namespace
 

@@ -15,7 +15,8 @@ void DaoTemporal::TearDown() {
 }
 
 void DaoTemporal::fijarAjuste(const std::string& nombre, const std::string& valor) {
-    base.ejecutar("INSERT INTO XX0100 (NOMBRE, DESCRIPCION) VALUES (?, ?)", {Variante(nombre), Variante(valor)});
+    base.ejecutar("INSERT INTO XX0100 (NOMBRE, DESCRIPCION) VALUES (?, ?)",
+                  {Variante(nombre), Variante(valor)});
 }
 
 std::vector<std::string> DaoTemporal::columna(const std::string& sql, const std::string& campo) {

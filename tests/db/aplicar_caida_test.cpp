@@ -13,7 +13,7 @@
 
 // A process killed at any moment of a pass loses nothing and applies nothing twice.
 class AplicarCaida : public ColaEntrante {
-protected:
+  protected:
     static constexpr int kFilas = 300;
 
     void SetUp() override {
@@ -44,7 +44,8 @@ protected:
     }
 
     int pendientes() {
-        return static_cast<int>(base.consultar("SELECT * FROM COMUNICACIONES WHERE Funcion <> 'X'").RecordCount());
+        return static_cast<int>(
+            base.consultar("SELECT * FROM COMUNICACIONES WHERE Funcion <> 'X'").RecordCount());
     }
 };
 
@@ -58,8 +59,9 @@ TEST_F(AplicarCaida, CadaFilaSeAplicaUnaSolaVezAunqueElProcesoMuera) {
     dao.aplicarComunicacion();  // whatever is left
     EXPECT_GT(interrupciones, 0);
     EXPECT_EQ(pendientes(), 0);
-    EXPECT_EQ(consultarFilas(base, "SELECT COUNT(*), COUNT(DISTINCT Codigo) FROM MovInv"),
-              (Filas{{std::to_string(kFilas - kFilas / 10), std::to_string(kFilas - kFilas / 10)}}));
+    EXPECT_EQ(
+        consultarFilas(base, "SELECT COUNT(*), COUNT(DISTINCT Codigo) FROM MovInv"),
+        (Filas{{std::to_string(kFilas - kFilas / 10), std::to_string(kFilas - kFilas / 10)}}));
     EXPECT_EQ(consultarFilas(base, "SELECT COUNT(*), COUNT(DISTINCT IdDocumento) FROM Terceros"),
               (Filas{{std::to_string(kFilas / 10), std::to_string(kFilas / 10)}}));
 }
