@@ -7,9 +7,8 @@
 namespace {
 
 const char* const kSeleccion =
-    "SELECT * FROM COMUNICACIONES WHERE FUNCION <> 'X' AND DESTINO = ? AND (Tabla <> 23 and Tabla "
-    "<> 27) ORDER BY "
-    "TABLA, id";
+    "SELECT * FROM COMUNICACIONES WHERE FUNCION <> 'X' AND DESTINO = ? "
+    "AND (Tabla <> 23 and Tabla <> 27) ORDER BY TABLA, id";
 
 struct EntradaTabla {
     int tabla;
@@ -20,11 +19,11 @@ struct EntradaTabla {
 // The table codes: which local table each code is applied to. A code that is not here is not
 // applied; its rows are only marked.
 const EntradaTabla kTablas[] = {
-    {1, "Insumos", true},    {2, "Productos", true},  {3, "Rzs", true},
-    {7, "rVent", false},     {8, "MovInv", false},    {11, "CxPg", false},
-    {12, "Terceros", false}, {13, "SucYAgen", false}, {14, "Mensaje", false},
-    {16, "MovInvHoy", true}, {22, "Comandas", false}, {24, "ConGen", false},
-    {25, "Pw", false},       {111, "CxPg", false},
+    {1, "Insumos", false},    {2, "Productos", false}, {3, "Rzs", false},
+    {7, "rVent", false},      {8, "MovInv", false},    {11, "CxPg", false},
+    {12, "Terceros", false},  {13, "SucYAgen", false}, {14, "Mensaje", false},
+    {16, "MovInvHoy", false}, {22, "Comandas", false}, {24, "ConGen", false},
+    {25, "Pw", false},        {111, "CxPg", false},
 };
 
 const EntradaTabla* entradaDe(int tabla) {
@@ -60,6 +59,7 @@ void DAO_Conexion::aplicarEnTransaccion(const FilaCola& fila) {
                           std::to_string(fila.tabla()) + " aun no se aplica; queda pendiente");
         return;
     }
+    avisarAntesDeAplicar(fila);  // a person may take a while: no write lock is held meanwhile
     conexion_.iniciarTransaccion();
     try {
         aplicarFila(fila);
@@ -79,6 +79,8 @@ void DAO_Conexion::aplicarFila(const FilaCola& fila) {
     const EntradaTabla* entrada = entradaDe(fila.tabla());
     if (!entrada) return;
     static const std::pair<int, Aplicador> aplicadores[] = {
+        {1, &DAO_Conexion::aplicarInsumo},    {2, &DAO_Conexion::aplicarProducto},
+        {3, &DAO_Conexion::aplicarReceta},    {16, &DAO_Conexion::aplicarMovimiento},
         {7, &DAO_Conexion::copiaRVent},       {8, &DAO_Conexion::copiaPosicional},
         {11, &DAO_Conexion::copiaPosicional}, {12, &DAO_Conexion::aplicarTercero},
         {13, &DAO_Conexion::aplicarSucursal}, {14, &DAO_Conexion::copiaMensaje},

@@ -68,8 +68,8 @@ std::optional<int> mesaDomicilioDe(const Variante& idMesa) {
 }  // namespace
 
 void DAO_Conexion::setCuenta(const clsComandas& comanda,
-                             const std::vector<clsAcompanamientos>& acompanamientos,
-                             long idTercero, int personas, const std::string& mesa) {
+                             const std::vector<clsAcompanamientos>& acompanamientos, long idTercero,
+                             int personas, const std::string& mesa) {
     const std::string tabla = mesa.empty() ? std::to_string(getMesaDomicilio(idTercero)) : mesa;
     const std::string hora = formatearFecha(Reloj::ahora(), "HH:mm:ss");
     comando(insercionDeLinea(comanda, tabla, hora, idTercero, personas));
@@ -109,8 +109,8 @@ int DAO_Conexion::nuevaMesaDomicilio() {
     int mesa = kPrimeraMesaDomicilio;
     if (!RsVacio(rs)) {
         const Variante& ultima = rs["mesa"];
-        mesa = (ultima.esNumerico() && !ultima.esNull() ? ultima.aEntero() : kPrimeraMesaDomicilio) +
-               1;
+        const bool numerica = ultima.esNumerico() && !ultima.esNull();
+        mesa = (numerica ? ultima.aEntero() : kPrimeraMesaDomicilio) + 1;
     }
     CerrarRs(rs);
     if (mesa == kUltimaMesaDomicilio &&

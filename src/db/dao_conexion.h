@@ -91,6 +91,37 @@ class DAO_Conexion {
     // Purges the confirmed outbound rows and the applied inbound rows.
     void eliminarEnviados();
 
+    // ---- Messages (db/mensajes.cpp) -----------------------------------------------------------
+
+    // Keeps the message in MENSAJE and queues it as a chat row (Tabla 14) for the server.
+    void setMensaje(const std::string& mensaje);
+    // The 15 newest messages written here, newest first.
+    std::vector<clsMensaje> getListaMensajes();
+    // Queues a support request (Tabla 20) with the business name; an empty message does nothing.
+    void setEMailSoporte(const std::string& primero, const std::string& mensaje, const std::string& tercero);
+
+private:
+    // A request row (Servicio 4) for the server with the values in Campo1, Campo2, ...
+    void setSolicitud(int tabla, const std::vector<std::string>& valores);
+
+public:
+    // ---- Catalogue replication (db/inventario.cpp) -------------------------------------------
+
+    // A catalogue request row (Servicio 1) for table code 1, 2 or 3; nothing without a destination.
+    void setSolicitudIPR(int tabla, const std::string& funcion, const std::string& destino);
+    // Replaces the queued catalogue with three "E" requests and every row of Insumos, Productos
+    // and Rzs for the server. Always returns the empty text.
+    std::string setInusmosProductosRzs();
+    // Empties Insumos and asks the server for the whole catalogue ("A" requests); returns the
+    // payload of the catalogue rows still to send, or "null".
+    std::string setSolicitudInusmosProductosRzs();
+    // Up to 50 catalogue rows still to send to the server, as the payload, or "null".
+    std::string getInusmosProductosRzs();
+    long getInusmosProductosRzsNum();     // catalogue rows for the server not yet sent
+    long getInusmosProductosRzsNumAll();  // catalogue rows for the server, sent or not
+    // True once the server has confirmed a catalogue request.
+    bool getSolicitudInusmosProductosRzs();
+
     // ---- Apply pass (db/aplicar.cpp, db/copia_posicional.cpp, db/aplicar_terceros.cpp) ------
 
     // Applies every pending row addressed to this node, in table-code order, each in its own
@@ -117,6 +148,14 @@ class DAO_Conexion {
     tipoInsumo getInsumoPorCodigo(long codigo);
     tipoInsumo getInsumoPorNombre(const std::string& nombre);
 
+    // ---- Inventory balances and cost (db/saldos.cpp) --------------------------------------------
+
+    // Sets the unit cost of the supply with that code.
+    void setCostoUEPS(double costo, const std::string& codigo);
+    // Rebuilds every supply's last counted balance, its date and its balance at the last
+    // closing from the saved queries, as one transaction.
+    void corregirSaldosInventario();
+
     // ---- Delivery orders and credit (db/cuentas.cpp, db/domicilios.cpp, db/credito.cpp) -----
 
     // The error of getMesaDomicilio when every delivery table (2001 to 3000) holds a pending line.
@@ -124,8 +163,9 @@ class DAO_Conexion {
 
     // Stores the order line on `mesa` (the customer's delivery table when empty) with its side
     // dishes, and queues every row it writes for the central server.
-    void setCuenta(const clsComandas& comanda, const std::vector<clsAcompanamientos>& acompanamientos,
-                   long idTercero, int personas, const std::string& mesa);
+    void setCuenta(const clsComandas& comanda,
+                   const std::vector<clsAcompanamientos>& acompanamientos, long idTercero,
+                   int personas, const std::string& mesa);
     // setCuenta on a given table, without a customer.
     void setCuentaMesa(const clsComandas& comanda,
                        const std::vector<clsAcompanamientos>& acompanamientos,
@@ -158,6 +198,12 @@ class DAO_Conexion {
     void aplicarTercero(const FilaCola& fila, Recordset& terceros);
     void aplicarSucursal(const FilaCola& fila, Recordset& sucursales);
     void aplicarUsuario(const FilaCola& fila, Recordset& usuarios);
+    void aplicarInsumo(const FilaCola& fila, Recordset& insumos);
+    void aplicarProducto(const FilaCola& fila, Recordset& productos);
+    void aplicarReceta(const FilaCola& fila, Recordset& recetas);
+    void aplicarMovimiento(const FilaCola& fila, Recordset& movimientos);
+    // The message a received product shows, before the row's transaction begins.
+    void avisarAntesDeAplicar(const FilaCola& fila);
     void aplicarDomicilio(const FilaCola& fila, Recordset& comandas);
     void marcarComandaImpresa(const FilaCola& fila);
     void pedirCuentaDomicilio(const FilaCola& fila);

@@ -1,9 +1,10 @@
 // The records the lookups fill and the handlers take: a third party with its branches, a product,
-// a supply, an order line and its side dishes. A record that was not found is all empty (numbers
-// 0, texts empty, flags False, dates 0).
+// a supply, an order line and its side dishes, a chat message. A record that was not found is all
+// empty (numbers 0, texts empty, flags False, dates 0).
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 struct tipoSucursal {
@@ -99,16 +100,16 @@ struct clsComandas {
     std::string ok;
     std::string despCoc;
     std::string desp;
-    int IdProducto = 0;  // minute of the business day the line was taken
+    int IdProducto = 0;   // minute of the business day the line was taken
     std::string Detalle;  // note for the kitchen
     std::string Detalle1;
     std::string Detalle2;
     int Tdc = 0;
     int Tdm = 0;
     std::string Negocio;
-    std::string ImpX;   // tax label
-    double ImpVr = 0;   // tax of the line (currency)
-    double BImp = 0;    // taxable base of the line (currency)
+    std::string ImpX;  // tax label
+    double ImpVr = 0;  // tax of the line (currency)
+    double BImp = 0;   // taxable base of the line (currency)
     std::string tercero;
     std::string CodigoC;
 };
@@ -124,4 +125,26 @@ struct clsAcompanamientos {
     int fila = 0;
     std::string Insumo;
     std::string Producto;
+};
+
+// A message of the MENSAJE table, as the message list gives it.
+class clsMensaje {
+public:
+    long getId() const { return id_; }
+    void setId(long id) { id_ = id; }
+    const std::string& getMensaje() const { return mensaje_; }
+    void setMensaje(std::string mensaje) { mensaje_ = std::move(mensaje); }
+    const std::string& getOrigen() const { return origen_; }
+    void setOrigen(std::string origen) { origen_ = std::move(origen); }
+    const std::string& getDestino() const { return destino_; }
+    void setDestino(std::string destino) { destino_ = std::move(destino); }
+    double Fecha() const { return fecha_; }  // a serial day number
+    void setFecha(double fecha) { fecha_ = fecha; }
+
+private:
+    long id_ = 0;
+    std::string mensaje_;
+    std::string origen_;
+    std::string destino_;
+    double fecha_ = 0;
 };
