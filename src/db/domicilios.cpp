@@ -146,9 +146,9 @@ clsComandas DAO_Conexion::lineaDelPedido(const FilaCola& fila, const tipoProduct
     l.Concepto = "Ventas";
     l.IdProducto = static_cast<int>(minutosDelDia());
     l.Negocio = producto.Negocio;
-    l.ok = "0";
-    l.desp = "X";
-    l.despCoc = "Y";
+    l.ok = '0';
+    l.desp = 'X';
+    l.despCoc = 'Y';
     return l;
 }
 
