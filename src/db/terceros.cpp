@@ -4,11 +4,15 @@ namespace {
 
 // Loads a field that may be Null: the system's own defaults instead of a failed conversion, so
 // that one incomplete third party cannot stop the orders and payments that name it.
-std::string texto(Recordset& rs, const char* campo) { return rs[campo].textoONulo(); }
+std::string texto(Recordset& rs, const char* campo) {
+    return rs[campo].textoONulo();
+}
 std::string textoODefecto(Recordset& rs, const char* campo) {
     return rs[campo].esNull() ? "No Definido" : rs[campo].texto();
 }
-bool marca(Recordset& rs, const char* campo) { return !rs[campo].esNull() && rs[campo].aBooleano(); }
+bool marca(Recordset& rs, const char* campo) {
+    return !rs[campo].esNull() && rs[campo].aBooleano();
+}
 double fecha(Recordset& rs, const char* campo) {
     const Variante& v = rs[campo];
     return v.esFecha() || v.esNumerico() ? v.aFecha() : 0;
@@ -69,7 +73,8 @@ tipoTercero DAO_Conexion::getTercero(long idTercero) {
     llenarTercero(t, rs);
     if (t.SyA) {
         Recordset ramas = Query(
-            "SELECT * FROM SUCYAGEN AS S INNER JOIN PSYAG AS PA ON LEFT(S.IDSYA,5) = PA.CODIGO WHERE TERCERO = '" +
+            "SELECT * FROM SUCYAGEN AS S INNER JOIN PSYAG AS PA ON LEFT(S.IDSYA,5) = PA.CODIGO "
+            "WHERE TERCERO = '" +
             ValidarSql(Variante(t.IdDocumento)) + "' ");
         for (; !ramas.Eof(); ramas.MoveNext()) t.sucursales.push_back(sucursalDe(ramas));
     }
@@ -78,7 +83,8 @@ tipoTercero DAO_Conexion::getTercero(long idTercero) {
     return t;
 }
 
-tipoTercero DAO_Conexion::primerTercero(std::string_view sql, const std::vector<Variante>& parametros) {
+tipoTercero DAO_Conexion::primerTercero(std::string_view sql,
+                                        const std::vector<Variante>& parametros) {
     Recordset rs = Query(sql, parametros);
     if (RsVacio(rs)) {
         tipoTercero vacio;
@@ -91,14 +97,17 @@ tipoTercero DAO_Conexion::primerTercero(std::string_view sql, const std::vector<
 }
 
 tipoTercero DAO_Conexion::getTerceroPorTelefono(const std::string& telefono) {
-    return primerTercero("SELECT IDTERCERO FROM TERCEROS WHERE TELEFONO1 = '" + ValidarSql(Variante(telefono)) + "'");
+    return primerTercero("SELECT IDTERCERO FROM TERCEROS WHERE TELEFONO1 = '" +
+                         ValidarSql(Variante(telefono)) + "'");
 }
 
 tipoTercero DAO_Conexion::getTerceroPorDocumento(const std::string& documento) {
-    return primerTercero("SELECT IDTERCERO FROM TERCEROS WHERE IDDOCUMENTO = ?", {Variante(documento)});
+    return primerTercero("SELECT IDTERCERO FROM TERCEROS WHERE IDDOCUMENTO = ?",
+                         {Variante(documento)});
 }
 
 tipoTercero DAO_Conexion::getTerceroEmpresa() {
     const std::string documento = getVariableEntorno("Numero Identificacion");
-    return primerTercero("SELECT IDTERCERO FROM TERCEROS WHERE IDDOCUMENTO = '" + ValidarSql(Variante(documento)) + "'");
+    return primerTercero("SELECT IDTERCERO FROM TERCEROS WHERE IDDOCUMENTO = '" +
+                         ValidarSql(Variante(documento)) + "'");
 }
