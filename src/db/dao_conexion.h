@@ -90,6 +90,37 @@ class DAO_Conexion {
     // Purges the confirmed outbound rows and the applied inbound rows.
     void eliminarEnviados();
 
+    // ---- Messages (db/mensajes.cpp) -----------------------------------------------------------
+
+    // Keeps the message in MENSAJE and queues it as a chat row (Tabla 14) for the server.
+    void setMensaje(const std::string& mensaje);
+    // The 15 newest messages written here, newest first.
+    std::vector<clsMensaje> getListaMensajes();
+    // Queues a support request (Tabla 20) with the business name; an empty message does nothing.
+    void setEMailSoporte(const std::string& primero, const std::string& mensaje, const std::string& tercero);
+
+private:
+    // A request row (Servicio 4) for the server with the values in Campo1, Campo2, ...
+    void setSolicitud(int tabla, const std::vector<std::string>& valores);
+
+public:
+    // ---- Catalogue replication (db/inventario.cpp) -------------------------------------------
+
+    // A catalogue request row (Servicio 1) for table code 1, 2 or 3; nothing without a destination.
+    void setSolicitudIPR(int tabla, const std::string& funcion, const std::string& destino);
+    // Replaces the queued catalogue with three "E" requests and every row of Insumos, Productos
+    // and Rzs for the server. Always returns the empty text.
+    std::string setInusmosProductosRzs();
+    // Empties Insumos and asks the server for the whole catalogue ("A" requests); returns the
+    // payload of the catalogue rows still to send, or "null".
+    std::string setSolicitudInusmosProductosRzs();
+    // Up to 50 catalogue rows still to send to the server, as the payload, or "null".
+    std::string getInusmosProductosRzs();
+    long getInusmosProductosRzsNum();     // catalogue rows for the server not yet sent
+    long getInusmosProductosRzsNumAll();  // catalogue rows for the server, sent or not
+    // True once the server has confirmed a catalogue request.
+    bool getSolicitudInusmosProductosRzs();
+
     // ---- Apply pass (db/aplicar.cpp, db/copia_posicional.cpp, db/aplicar_terceros.cpp) ------
 
     // Applies every pending row addressed to this node, in table-code order, each in its own

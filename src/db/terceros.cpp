@@ -1,3 +1,6 @@
+#include "ado/texto_jet.h"
+#include "comun/reloj.h"
+#include "comun/texto.h"
 #include "db/dao_conexion.h"
 
 namespace {
@@ -110,4 +113,75 @@ tipoTercero DAO_Conexion::getTerceroEmpresa() {
     const std::string documento = getVariableEntorno("Numero Identificacion");
     return primerTercero("SELECT IDTERCERO FROM TERCEROS WHERE IDDOCUMENTO = '" +
                          ValidarSql(Variante(documento)) + "'");
+}
+
+namespace {
+
+std::string oNoDefinido(const std::string& valor, const char* siVacio = "No Definido") {
+    return valor.empty() ? siVacio : valor;
+}
+
+std::string telefono(const std::string& t) {
+    return recortar(t).empty() ? "No Definifo" : std::string(recortar(izquierda(t, 20)));
+}
+
+// A new third party from a delivery order; the three defaults "No Definido", "No definido" and
+// "No Definifo" are each written as the point of sale has always written them.
+void llenarNuevo(Recordset& rs, const tipoTercero& t) {
+    auto guardar = [&](const char* columna, const Variante& valor) {
+        rs.Fields(columna).setValue(valor);
+    };
+    if (t.IdTercero > 0) guardar("idTercero", Variante(static_cast<int32_t>(t.IdTercero)));
+    guardar("IdDocumento", Variante(mayusculasJet(izquierda(t.IdDocumento, 15))));
+    guardar("Nombre", Variante(mayusculasJet(recortar(t.Nombre))));
+    const std::string_view representante = recortar(t.representante);
+    guardar("representante",
+            Variante(representante.empty() ? "No Definido" : mayusculasJet(representante)));
+    guardar("TipoDocumento", Variante(oNoDefinido(std::string(recortar(t.TipoDocumento)))));
+    guardar("Persona", Variante(oNoDefinido(t.Persona, "No definido")));
+    guardar("GranContribuyente", Variante(t.GranContribuyente));
+    guardar("Autorretenedor", Variante(t.Autorretenedor));
+    guardar("regimen", Variante(oNoDefinido(t.regimen)));
+    guardar("Direccion", Variante(mayusculasJet(t.Direccion) + " "));
+    guardar("Ciudad", Variante(oNoDefinido(t.Ciudad)));
+    guardar("Telefono1", Variante(telefono(t.Telefono1)));
+    guardar("Telefono2", Variante(telefono(t.Telefono2)));
+    guardar("Mail", Variante(oNoDefinido(t.Mail)));
+    guardar("Sangre", Variante(t.Sangre));
+    guardar("Comentarios", Variante(oNoDefinido(t.Comentarios)));
+    guardar("idCliente", Variante(t.idCliente));
+    guardar("FNacimiento", Variante::fecha(t.FNacimiento));
+    guardar("FIngreso", Variante::fecha(Reloj::ahora()));
+    guardar("FRetiro", Variante::fecha(t.FRetiro));
+    guardar("Proveedor", Variante(t.Proveedor));
+    guardar("cliente", Variante(t.cliente));
+    guardar("empleado", Variante(t.empleado));
+    guardar("Socio", Variante(t.Socio));
+    guardar("Otro", Variante(t.Otro));
+}
+
+}  // namespace
+
+long DAO_Conexion::setTercero(const tipoTercero& t) {
+    Recordset conocido = QueryUpdate("select * from Terceros where telefono1 = '" +
+                                     ValidarSql(Variante(t.Telefono1)) + "'");
+    if (RsVacio(conocido)) {
+        Recordset terceros = QueryUpdate("Terceros");
+        if (t.Nombre.empty()) return 0;
+        terceros.AddNew();
+        llenarNuevo(terceros, t);
+        terceros.Update();
+        Recordset nuevo = Query("SELECT TOP 1 * FROM TERCEROS ORDER BY IDTercero DESC");
+        setComunicacionSucursales(nuevo, 12, "A");
+        return nuevo["IdTercero"].aLargo();
+    }
+    if (t.Nombre.empty()) return 0;
+    interfaz_.portapapeles(t.Nombre);
+    conocido.Fields("Nombre").setValue(Variante(mayusculasJet(recortar(t.Nombre))));
+    conocido.Fields("Direccion").setValue(Variante(mayusculasJet(t.Direccion) + " "));
+    conocido.Update();
+    const long id = conocido["IdTercero"].aLargo();
+    Recordset guardado = Query("SELECT * FROM TERCEROS WHERE IDTercero = " + std::to_string(id));
+    setComunicacionSucursales(guardado, 12, "A");
+    return id;
 }

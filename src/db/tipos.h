@@ -1,8 +1,9 @@
-// The records the lookups fill and the handlers take: a third party with its branches. A record
-// that was not found is all empty (numbers 0, texts empty, flags False, dates 0).
+// The records the lookups fill and the handlers take: a third party with its branches, a chat
+// message. A record that was not found is all empty (numbers 0, texts empty, flags False, dates 0).
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 struct tipoSucursal {
@@ -76,4 +77,26 @@ struct tipoInsumo {
     double CostoEstimado = 0;
     double Costo = 0;
     std::string Grupo;
+};
+
+// A message of the MENSAJE table, as the message list gives it.
+class clsMensaje {
+public:
+    long getId() const { return id_; }
+    void setId(long id) { id_ = id; }
+    const std::string& getMensaje() const { return mensaje_; }
+    void setMensaje(std::string mensaje) { mensaje_ = std::move(mensaje); }
+    const std::string& getOrigen() const { return origen_; }
+    void setOrigen(std::string origen) { origen_ = std::move(origen); }
+    const std::string& getDestino() const { return destino_; }
+    void setDestino(std::string destino) { destino_ = std::move(destino); }
+    double Fecha() const { return fecha_; }  // a serial day number
+    void setFecha(double fecha) { fecha_ = fecha; }
+
+private:
+    long id_ = 0;
+    std::string mensaje_;
+    std::string origen_;
+    std::string destino_;
+    double fecha_ = 0;
 };

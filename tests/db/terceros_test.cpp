@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "apoyo/dao_temporal.h"
+#include "apoyo/filas_de_texto.h"
 #include "comun/fechas.h"
+#include "db/globales.h"
 
 class Terceros : public DaoTemporal {};
 
@@ -70,4 +72,72 @@ TEST_F(Terceros, PorTelefonoPorDocumentoYElNegocio) {
     EXPECT_EQ(dao.getTerceroPorTelefono("777").IdTercero, 0);
     EXPECT_EQ(dao.getTerceroPorDocumento("CC-2").IdTercero, 2);
     EXPECT_EQ(dao.getTerceroEmpresa().IdDocumento, "900'1");
+}
+
+class AltaDeTercero : public Terceros {
+  protected:
+    void SetUp() override {
+        Terceros::SetUp();
+        ejecutarTodas({
+            "INSERT INTO XX0100 (NOMBRE, DESCRIPCION) VALUES ('CLAVE', '0000012345')",
+            "INSERT INTO XX0100 (NOMBRE, DESCRIPCION) VALUES ('Codigo Sucursales y Agencias', "
+            "'00002')",
+            "INSERT INTO SucYAgen (idCliente, IdSyA) VALUES ('0000012345', '00001')",
+            "INSERT INTO SucYAgen (idCliente, IdSyA) VALUES ('0000012345', '00002')",
+            "INSERT INTO SucYAgen (idCliente, IdSyA) VALUES ('0000012345', '00003')",
+            "INSERT INTO SucYAgen (idCliente, IdSyA) VALUES ('0000099999', '00004')",
+        });
+        gIdCliente = "0000012345";
+    }
+    void TearDown() override {
+        gIdCliente.clear();
+        Terceros::TearDown();
+    }
+    tipoTercero cliente(const std::string& nombre, const std::string& telefono) {
+        tipoTercero t;
+        t.Nombre = nombre;
+        t.Telefono1 = telefono;
+        t.IdDocumento = telefono;
+        t.Direccion = "calle 5";
+        return t;
+    }
+    // Destino of every queued copy of a third party.
+    std::vector<std::string> copias() {
+        return columna("SELECT Destino FROM COMUNICACIONES WHERE Tabla = 12 ORDER BY ID",
+                       "Destino");
+    }
+};
+
+TEST_F(AltaDeTercero, UnTelefonoNuevoCreaElTerceroYLoEnviaATodos) {
+    EXPECT_EQ(dao.setTercero(cliente("  ana  ", "3001234567")), 1);
+    EXPECT_EQ(consultarFilas(
+                  base,
+                  "SELECT Nombre, Direccion, Telefono1, Telefono2, Persona, regimen, representante "
+                  "FROM Terceros"),
+              (Filas{{"ANA", "CALLE 5 ", "3001234567", "No Definifo", "No definido", "No Definido",
+                      "No Definido"}}));
+    EXPECT_EQ(copias(),
+              (std::vector<std::string>{"000000000000000", "000001234500001", "000001234500003"}));
+}
+
+TEST_F(AltaDeTercero, UnTelefonoConocidoSoloCambiaNombreYDireccion) {
+    base.ejecutar(
+        "INSERT INTO Terceros (IdDocumento, Nombre, Telefono1, Mail) VALUES ('X1', 'Vieja', '300', "
+        "'a@b')");
+    tipoTercero t = cliente("beto", "300");
+    t.Mail = "otro@correo";
+    EXPECT_EQ(dao.setTercero(t), 1);
+    EXPECT_EQ(consultarFilas(base, "SELECT IdDocumento, Nombre, Direccion, Mail FROM Terceros"),
+              (Filas{{"X1", "BETO", "CALLE 5 ", "a@b"}}));
+    EXPECT_EQ(interfaz.textoPortapapeles, "beto");
+    EXPECT_EQ(copias().size(), 3u);
+}
+
+TEST_F(AltaDeTercero, SinNombreNoSeEscribeNada) {
+    base.ejecutar(
+        "INSERT INTO Terceros (IdDocumento, Nombre, Telefono1) VALUES ('X1', 'Vieja', '300')");
+    EXPECT_EQ(dao.setTercero(cliente("", "300")), 0);
+    EXPECT_EQ(dao.setTercero(cliente("", "999")), 0);
+    EXPECT_EQ(consultarFilas(base, "SELECT Nombre FROM Terceros"), (Filas{{"Vieja"}}));
+    EXPECT_TRUE(copias().empty());
 }
