@@ -1,5 +1,6 @@
 #include "servidor/servicio_central.h"
 
+#include <cctype>
 #include <charconv>
 #include <chrono>
 #include <optional>

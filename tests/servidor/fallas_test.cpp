@@ -49,7 +49,7 @@ TEST_F(FallasDelServidor, LasFallasQueNoRespondenNoTocanElAlmacen) {
 }
 
 TEST_F(FallasDelServidor, LaRespuestaLentaLlegaByteAByteYCompleta) {
-    servidor->fijarPausa(2ms);
+    servidor->fijarPausa(5ms);
     const Intercambio i = enviarConFalla(Falla::Lenta);
     EXPECT_TRUE(i.cerrada);
     EXPECT_GT(i.lecturas, 10);
