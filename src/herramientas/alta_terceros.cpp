@@ -28,11 +28,13 @@ bool leerNumero(const char* texto, long& valor) {
 void altaTercero(DAO_Conexion& dao, const std::string& documento, long numero) {
     const std::string n = std::to_string(numero);
     dao.comando(
-        "INSERT INTO Terceros (IdDocumento, Nombre, TipoDocumento, Persona, regimen, Direccion, Ciudad, "
+        "INSERT INTO Terceros (IdDocumento, Nombre, TipoDocumento, Persona, regimen, Direccion, "
+        "Ciudad, "
         "Telefono1, Mail, FIngreso, cliente) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, Date(), True)",
-        {Variante(documento), Variante("Cliente de prueba " + n), Variante("Cedula"), Variante("Natural"),
-         Variante("Simplificado"), Variante("Calle " + n + " # 10-20"), Variante("Bogota"),
-         Variante("300" + std::to_string(1000000 + numero)), Variante("cliente" + n + "@ejemplo.com")});
+        {Variante(documento), Variante("Cliente de prueba " + n), Variante("Cedula"),
+         Variante("Natural"), Variante("Simplificado"), Variante("Calle " + n + " # 10-20"),
+         Variante("Bogota"), Variante("300" + std::to_string(1000000 + numero)),
+         Variante("cliente" + n + "@ejemplo.com")});
     Recordset rs = dao.Query("SELECT * FROM Terceros WHERE IdDocumento = ?", {Variante(documento)});
     dao.setComunicacionSucursales(rs, 12, "A");
 }
@@ -42,7 +44,8 @@ void altaTercero(DAO_Conexion& dao, const std::string& documento, long numero) {
 int main(int argc, char** argv) {
     long cantidad = 1, documento = 1000000001;
     if (argc < 2 || argc > 4 || std::string(argv[1]) == "--help" ||
-        (argc > 2 && !leerNumero(argv[2], cantidad)) || (argc > 3 && !leerNumero(argv[3], documento)))
+        (argc > 2 && !leerNumero(argv[2], cantidad)) ||
+        (argc > 3 && !leerNumero(argv[3], documento)))
         return std::cerr << kUso, 2;
 
     InterfazTerminal interfaz;
@@ -54,9 +57,10 @@ int main(int argc, char** argv) {
         dao.conexion().iniciarTransaccion();
         for (long i = 0; i < cantidad; ++i) altaTercero(dao, std::to_string(documento + i), i + 1);
         dao.conexion().confirmarTransaccion();
-        Recordset cola = dao.Query("SELECT COUNT(*) AS N FROM COMUNICACIONES WHERE ENVIADO = False");
-        std::cout << cantidad << " terceros creados en " << dao.getSyASys() << "; " << cola["N"].texto()
-                  << " filas por enviar en COMUNICACIONES" << std::endl;
+        Recordset cola =
+            dao.Query("SELECT COUNT(*) AS N FROM COMUNICACIONES WHERE ENVIADO = False");
+        std::cout << cantidad << " terceros creados en " << dao.getSyASys() << "; "
+                  << cola["N"].texto() << " filas por enviar en COMUNICACIONES" << std::endl;
     } catch (const ErrorNumerado& e) {
         std::cerr << "error " << e.numero() << ": " << e.descripcion() << std::endl;
         return 1;

@@ -38,7 +38,9 @@ std::vector<Variante> valoresDe(const FilaCentral& f) {
     return v;
 }
 
-std::string texto(Recordset& rs, const std::string& columna) { return rs[columna].textoONulo(); }
+std::string texto(Recordset& rs, const std::string& columna) {
+    return rs[columna].textoONulo();
+}
 
 FilaCentral leerFila(Recordset& rs) {
     FilaCentral f;
@@ -68,7 +70,8 @@ AlmacenCentral::AlmacenCentral(const std::string& ruta) {
     else
         base_.crear(archivo);
     base_.ejecutar(crearTabla());
-    base_.ejecutar("CREATE INDEX IF NOT EXISTS IX_FILAS_Remitente ON FILAS (Remitente, IdRemitente)");
+    base_.ejecutar(
+        "CREATE INDEX IF NOT EXISTS IX_FILAS_Remitente ON FILAS (Remitente, IdRemitente)");
     base_.ejecutar("CREATE INDEX IF NOT EXISTS IX_FILAS_Destino ON FILAS (Destino, Acusada, Id)");
 }
 
@@ -84,8 +87,9 @@ void AlmacenCentral::enTransaccion(const std::function<void()>& trabajo) {
 }
 
 bool AlmacenCentral::guardar(const FilaCentral& fila) {
-    Recordset previas = base_.consultar("SELECT * FROM FILAS WHERE Remitente = ? AND IdRemitente = ?",
-                                        {Variante(fila.remitente), Variante(static_cast<int32_t>(fila.idRemitente))});
+    Recordset previas = base_.consultar(
+        "SELECT * FROM FILAS WHERE Remitente = ? AND IdRemitente = ?",
+        {Variante(fila.remitente), Variante(static_cast<int32_t>(fila.idRemitente))});
     for (; !previas.Eof(); previas.MoveNext())
         if (mismoContenido(leerFila(previas), fila)) return false;
     static const std::string insertar = insertarFila();

@@ -11,9 +11,9 @@
 
 // A queue row as the relay keeps it: the routing columns and the forty content columns as text.
 struct FilaCentral {
-    long id = 0;               // the relay's identifier (0 until stored)
-    std::string remitente;     // the node whose request brought the row
-    long idRemitente = 0;      // the row's ID in the sender's queue
+    long id = 0;            // the relay's identifier (0 until stored)
+    std::string remitente;  // the node whose request brought the row
+    long idRemitente = 0;   // the row's ID in the sender's queue
     std::string servicio;
     std::string tabla;
     std::string origen;
@@ -23,7 +23,7 @@ struct FilaCentral {
 };
 
 class AlmacenCentral {
-public:
+  public:
     // An empty path or ":memory:" keeps the rows in memory, until the program stops; any other
     // path is a SQLite file, created with its table the first time.
     explicit AlmacenCentral(const std::string& ruta);
@@ -42,6 +42,6 @@ public:
     std::vector<FilaCentral> entregar(const std::string& nodo, int limite, double entregadosAntesDe,
                                       double ahora);
 
-private:
+  private:
     Conexion base_;
 };

@@ -14,7 +14,8 @@
 namespace {
 
 void anotar(const std::string& linea) {
-    std::cout << QTime::currentTime().toString("HH:mm:ss").toStdString() << " " << linea << std::endl;
+    std::cout << QTime::currentTime().toString("HH:mm:ss").toStdString() << " " << linea
+              << std::endl;
 }
 
 std::string descripcion(const OpcionesServidor& o) {
@@ -26,7 +27,8 @@ std::string descripcion(const OpcionesServidor& o) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const OpcionesServidor o = leerOpcionesServidor(std::vector<std::string>(argv + 1, argv + argc));
+    const OpcionesServidor o =
+        leerOpcionesServidor(std::vector<std::string>(argv + 1, argv + argc));
     if (o.ayuda) return std::cout << kUsoServidor, 0;
     if (!o.error.empty()) return std::cerr << o.error << "\n\n" << kUsoServidor, 2;
     QCoreApplication aplicacion(argc, argv);
@@ -38,19 +40,20 @@ int main(int argc, char** argv) {
     try {
         almacen = std::make_unique<AlmacenCentral>(o.base);
     } catch (const std::exception& e) {
-        return std::cerr << "No se puede abrir la base " << o.base << ": " << e.what() << std::endl, 2;
+        return std::cerr << "No se puede abrir la base " << o.base << ": " << e.what() << std::endl,
+               2;
     }
     ServicioCentral servicio(*almacen, o.servicio);
     ServidorCentral servidor(servicio, anotar);
     servidor.fijarFalla(o.falla);
     servidor.fijarPausa(std::chrono::milliseconds(o.pausaMs));
     if (!servidor.escuchar(direccion, o.puerto)) {
-        std::cerr << "No se puede escuchar en " << o.direccion << ":" << o.puerto << ": " << servidor.error()
-                  << std::endl;
+        std::cerr << "No se puede escuchar en " << o.direccion << ":" << o.puerto << ": "
+                  << servidor.error() << std::endl;
         return 2;
     }
-    std::cout << "servidor-central escuchando en " << o.direccion << ":" << servidor.puerto() << " ("
-              << descripcion(o) << ")" << std::endl;
+    std::cout << "servidor-central escuchando en " << o.direccion << ":" << servidor.puerto()
+              << " (" << descripcion(o) << ")" << std::endl;
     terminarConSenales(aplicacion);
     const int resultado = aplicacion.exec();
     anotar("servidor-central detenido");

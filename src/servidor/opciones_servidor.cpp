@@ -36,8 +36,8 @@ namespace {
 
 bool leerNumero(const std::string& texto, long minimo, long maximo, long& valor) {
     const auto [fin, e] = std::from_chars(texto.data(), texto.data() + texto.size(), valor);
-    return !texto.empty() && e == std::errc() && fin == texto.data() + texto.size() && valor >= minimo &&
-           valor <= maximo;
+    return !texto.empty() && e == std::errc() && fin == texto.data() + texto.size() &&
+           valor >= minimo && valor <= maximo;
 }
 
 using Lector = std::function<bool(OpcionesServidor&, const std::string&)>;
@@ -53,11 +53,14 @@ Lector numero(long minimo, long maximo, std::function<void(OpcionesServidor&, lo
 
 const std::map<std::string, Lector>& opcionesConValor() {
     static const std::map<std::string, Lector> lectores = {
-        {"--puerto", numero(0, 65535, [](auto& o, long n) { o.puerto = static_cast<std::uint16_t>(n); })},
+        {"--puerto",
+         numero(0, 65535, [](auto& o, long n) { o.puerto = static_cast<std::uint16_t>(n); })},
         {"--direccion", [](auto& o, const std::string& v) { return !(o.direccion = v).empty(); }},
         {"--base", [](auto& o, const std::string& v) { return !(o.base = v).empty(); }},
-        {"--lote", numero(1, 100000, [](auto& o, long n) { o.servicio.lote = static_cast<int>(n); })},
-        {"--reentrega", numero(0, 86400 * 30, [](auto& o, long n) { o.servicio.reentregaSegundos = n; })},
+        {"--lote",
+         numero(1, 100000, [](auto& o, long n) { o.servicio.lote = static_cast<int>(n); })},
+        {"--reentrega",
+         numero(0, 86400 * 30, [](auto& o, long n) { o.servicio.reentregaSegundos = n; })},
         {"--pausa", numero(0, 60000, [](auto& o, long n) { o.pausaMs = static_cast<int>(n); })},
         {"--falla",
          [](auto& o, const std::string& v) {

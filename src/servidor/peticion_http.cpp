@@ -25,7 +25,8 @@ EstadoPeticion LectorPeticion::agregar(std::string_view bytes) {
     if (inicioCuerpo_ == 0) {
         const std::size_t lineaVacia = recibido_.find(kLineaVacia, desde);
         if (lineaVacia == std::string::npos) {
-            if (recibido_.size() > kLimiteCabeceras) return invalida(400, "Cabeceras demasiado largas");
+            if (recibido_.size() > kLimiteCabeceras)
+                return invalida(400, "Cabeceras demasiado largas");
             return estado_;
         }
         if (leerCabeceras(lineaVacia) != EstadoPeticion::Incompleta) return estado_;
@@ -55,7 +56,8 @@ EstadoPeticion LectorPeticion::leerCabeceras(std::size_t lineaVacia) {
         return estado_;
     }
     if (!leerLargo(largo, largoCuerpo_)) return invalida(400, "Content-Length no es un numero");
-    if (largoCuerpo_ > kLimiteBytes - inicioCuerpo_) return invalida(413, "Peticion demasiado grande");
+    if (largoCuerpo_ > kLimiteBytes - inicioCuerpo_)
+        return invalida(413, "Peticion demasiado grande");
     return estado_;
 }
 
@@ -77,7 +79,8 @@ FormularioServicio leerFormulario(std::string_view cuerpo) {
         }
         const std::size_t y = cuerpo.find('&');
         if (igual != std::string_view::npos && igual < y) {
-            const std::string_view valor = cuerpo.substr(igual + 1, y == std::string_view::npos ? y : y - igual - 1);
+            const std::string_view valor =
+                cuerpo.substr(igual + 1, y == std::string_view::npos ? y : y - igual - 1);
             if (clave == "r") f.r = valor;
             if (clave == "idSyA") f.idSyA = valor;
         }

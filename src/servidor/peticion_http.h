@@ -10,7 +10,7 @@
 enum class EstadoPeticion { Incompleta, Completa, Invalida };
 
 class LectorPeticion {
-public:
+  public:
     // A request larger than this (headers and body) is refused.
     static constexpr std::size_t kLimiteBytes = 64u * 1024 * 1024;
     static constexpr std::size_t kLimiteCabeceras = 64u * 1024;
@@ -27,7 +27,7 @@ public:
     int codigoError() const { return codigoError_; }
     const std::string& motivo() const { return motivo_; }
 
-private:
+  private:
     EstadoPeticion leerCabeceras(std::size_t lineaVacia);
     EstadoPeticion invalida(int codigo, std::string motivo);
 

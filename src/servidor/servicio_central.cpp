@@ -1,5 +1,6 @@
 #include "servidor/servicio_central.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <chrono>
@@ -17,25 +18,35 @@ constexpr int kCamposEntregados = 39;  // the node keeps the relay's id in its C
 
 const char* textoDeEstado(int codigo) {
     switch (codigo) {
-        case 200: return "OK";
-        case 400: return "Bad Request";
-        case 404: return "Not Found";
-        case 405: return "Method Not Allowed";
-        case 411: return "Length Required";
-        case 413: return "Payload Too Large";
-        default: return "Internal Server Error";
+        case 200:
+            return "OK";
+        case 400:
+            return "Bad Request";
+        case 404:
+            return "Not Found";
+        case 405:
+            return "Method Not Allowed";
+        case 411:
+            return "Length Required";
+        case 413:
+            return "Payload Too Large";
+        default:
+            return "Internal Server Error";
     }
 }
 
-RespuestaServicio error(int codigo, std::string motivo) {
-    while (!motivo.empty() && (motivo.back() == '\n' || motivo.back() == '\r')) motivo.pop_back();
-    return {respuestaHttp(codigo, motivo), std::to_string(codigo) + " " + motivo, false};
+// The reason goes whole to the node; the log keeps its first line, cut short.
+RespuestaServicio error(int codigo, const std::string& motivo) {
+    constexpr std::size_t kLargoBitacora = 160;
+    std::string linea = motivo.substr(0, std::min(motivo.find_first_of("\r\n"), kLargoBitacora));
+    return {respuestaHttp(codigo, motivo), std::to_string(codigo) + " " + linea};
 }
 
 bool igualesSinCaso(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+        if (std::tolower(static_cast<unsigned char>(a[i])) !=
+            std::tolower(static_cast<unsigned char>(b[i])))
             return false;
     return true;
 }
@@ -91,7 +102,9 @@ std::optional<FilaCentral> filaRecibida(const ValorJson& elemento, const std::st
     return f;
 }
 
-bool esAcuse(const FilaCentral& f) { return entero(f.servicio) == 0L; }
+bool esAcuse(const FilaCentral& f) {
+    return entero(f.servicio) == 0L;
+}
 
 void miembroJson(cStringBuilder& json, std::string_view nombre, std::string_view valor) {
     json.Append('"');
@@ -106,9 +119,11 @@ void miembroJson(cStringBuilder& json, std::string_view nombre, std::string_view
 void escribirRegistro(const FilaCentral& f, cStringBuilder& json) {
     json.Append('{');
     miembroJson(json, "id", std::to_string(f.id));
-    const std::pair<const char*, const std::string*> ruteo[] = {
-        {"Servicio", &f.servicio}, {"Tabla", &f.tabla},     {"Origen", &f.origen},
-        {"Destino", &f.destino},   {"Funcion", &f.funcion}};
+    const std::pair<const char*, const std::string*> ruteo[] = {{"Servicio", &f.servicio},
+                                                                {"Tabla", &f.tabla},
+                                                                {"Origen", &f.origen},
+                                                                {"Destino", &f.destino},
+                                                                {"Funcion", &f.funcion}};
     for (const auto& [nombre, valor] : ruteo) {
         json.Append(',');
         miembroJson(json, nombre, *valor);
@@ -120,6 +135,25 @@ void escribirRegistro(const FilaCentral& f, cStringBuilder& json) {
         miembroJson(json, "Campo" + std::to_string(i + 1), f.campos[i]);
     }
     json.Append('}');
+}
+
+struct RecuentoLote {
+    long nuevas = 0, repetidas = 0, acuses = 0, rechazadas = 0;
+};
+
+// Stores one row of a batch (a receipt also ends a delivery) and appends its confirmation.
+void guardarFila(AlmacenCentral& almacen, const FilaCentral& fila, const std::string& nodo,
+                 RecuentoLote& recuento, cStringBuilder& confirmaciones) {
+    (almacen.guardar(fila) ? recuento.nuevas : recuento.repetidas)++;
+    if (esAcuse(fila)) {
+        ++recuento.acuses;
+        // The node that sent the receipt holds the record it names.
+        if (const std::optional<long> id = entero(fila.campos[0])) almacen.acusar(nodo, *id);
+    }
+    if (recuento.nuevas + recuento.repetidas > 1) confirmaciones.Append(',');
+    confirmaciones.Append('{');
+    miembroJson(confirmaciones, "valor", std::to_string(fila.idRemitente));
+    confirmaciones.Append('}');
 }
 
 double segundosAhora() {
@@ -165,40 +199,31 @@ RespuestaServicio ServicioCentral::getData(const std::string& nodo) {
     }
     cuerpo.Append(']');
     return {respuestaHttp(200, cuerpo.toString()),
-            "getData " + nodo + ": " + std::to_string(registros.size()) + " registros", true};
+            "getData " + nodo + ": " + std::to_string(registros.size()) + " registros"};
 }
 
 RespuestaServicio ServicioCentral::setData(const std::string& nodo, const std::string& dato) {
     const std::optional<ValorJson> valor = analizar(dato);
-    if (!erroresJson().empty() || !valor) return error(400, "dato no es JSON valido: " + erroresJson());
+    if (!erroresJson().empty() || !valor)
+        return error(400, "dato no es JSON valido: " + erroresJson());
     if (!valor->esColeccion()) return error(400, "dato no es una lista de filas");
     cStringBuilder cuerpo;
     cuerpo.Append("dato=[");
-    long nuevas = 0, repetidas = 0, acuses = 0, rechazadas = 0;
+    RecuentoLote r;
     almacen_.enTransaccion([&] {
         for (const ValorJson& elemento : valor->coleccion()) {
-            const std::optional<FilaCentral> fila = filaRecibida(elemento, nodo);
-            if (!fila) {
-                ++rechazadas;
-                continue;
-            }
-            (almacen_.guardar(*fila) ? nuevas : repetidas)++;
-            if (esAcuse(*fila)) {
-                ++acuses;
-                // The node that sent the receipt holds the record it names.
-                if (const std::optional<long> id = entero(fila->campos[0])) almacen_.acusar(nodo, *id);
-            }
-            if (nuevas + repetidas > 1) cuerpo.Append(',');
-            cuerpo.Append("{");
-            miembroJson(cuerpo, "valor", std::to_string(fila->idRemitente));
-            cuerpo.Append("}");
+            if (const std::optional<FilaCentral> fila = filaRecibida(elemento, nodo))
+                guardarFila(almacen_, *fila, nodo, r, cuerpo);
+            else
+                ++r.rechazadas;
         }
     });
     cuerpo.Append(']');
-    std::string resumen = "setData " + nodo + ": " + std::to_string(nuevas) + " nuevas, " +
-                          std::to_string(repetidas) + " repetidas, " + std::to_string(acuses) + " acuses";
-    if (rechazadas > 0) resumen += ", " + std::to_string(rechazadas) + " rechazadas";
-    return {respuestaHttp(200, cuerpo.toString()), resumen, true};
+    std::string resumen = "setData " + nodo + ": " + std::to_string(r.nuevas) + " nuevas, " +
+                          std::to_string(r.repetidas) + " repetidas, " + std::to_string(r.acuses) +
+                          " acuses";
+    if (r.rechazadas > 0) resumen += ", " + std::to_string(r.rechazadas) + " rechazadas";
+    return {respuestaHttp(200, cuerpo.toString()), resumen};
 }
 
 std::string respuestaHttp(int codigo, std::string_view cuerpo) {

@@ -12,25 +12,24 @@
 inline constexpr std::string_view kNodoCentral = "000000000000000";
 
 struct AjustesServicio {
-    int lote = 50;                  // records per getData answer
+    int lote = 50;                   // records per getData answer
     double reentregaSegundos = 300;  // a record handed out and not acknowledged waits this long
 };
 
 struct RespuestaServicio {
     std::string http;     // the whole answer, as bytes for the wire (Windows-1252)
     std::string resumen;  // one line for the relay's log
-    bool procesada = false;  // the store was read or written
 };
 
 class ServicioCentral {
-public:
+  public:
     ServicioCentral(AlmacenCentral& almacen, AjustesServicio ajustes);
 
     // The answer to a complete or invalid request. A failing store answers 500 and keeps
     // nothing of the request.
     RespuestaServicio responder(const LectorPeticion& peticion);
 
-private:
+  private:
     RespuestaServicio atender(const FormularioServicio& formulario);
     RespuestaServicio getData(const std::string& nodo);
     RespuestaServicio setData(const std::string& nodo, const std::string& dato);

@@ -11,11 +11,14 @@ constexpr std::string_view kBasura = "\x16\x03\x01\x02 ### sin linea de estado #
 
 // One accepted connection: reads the request, answers it (or fails as asked) and closes.
 class SesionCliente : public QObject {
-public:
+  public:
     SesionCliente(QTcpSocket* socket, ServicioCentral& servicio, Falla falla,
                   std::chrono::milliseconds pausa, std::chrono::milliseconds espera,
                   const ServidorCentral::Bitacora& bitacora)
-        : QObject(socket->parent()), socket_(socket), servicio_(servicio), falla_(falla),
+        : QObject(socket->parent()),
+          socket_(socket),
+          servicio_(servicio),
+          falla_(falla),
           bitacora_(bitacora) {
         socket_->setParent(this);
         QObject::connect(socket_, &QTcpSocket::readyRead, this, [this] { leer(); });
@@ -28,11 +31,12 @@ public:
         leer();  // bytes may have arrived before the connection was taken
     }
 
-private:
+  private:
     void leer() {
         const QByteArray bytes = socket_->readAll();
         if (lector_.estado() != EstadoPeticion::Incompleta) return;
-        if (lector_.agregar(std::string_view(bytes.constData(), bytes.size())) != EstadoPeticion::Incompleta) {
+        if (lector_.agregar(std::string_view(bytes.constData(), bytes.size())) !=
+            EstadoPeticion::Incompleta) {
             espera_.stop();
             responder();
         }
@@ -49,10 +53,17 @@ private:
             r = servicio_.responder(lector_);
         const std::string nombre(nombreFalla(falla_));
         switch (falla_) {
-            case Falla::Ninguna: anotar(r.resumen); return enviarYCerrar(r.http);
-            case Falla::SinRespuesta: return anotar("falla " + nombre + ": la conexion queda abierta");
-            case Falla::Cerrar: anotar("falla " + nombre); return socket_->disconnectFromHost();
-            case Falla::Basura: anotar("falla " + nombre); return enviarYCerrar(std::string(kBasura));
+            case Falla::Ninguna:
+                anotar(r.resumen);
+                return enviarYCerrar(r.http);
+            case Falla::SinRespuesta:
+                return anotar("falla " + nombre + ": la conexion queda abierta");
+            case Falla::Cerrar:
+                anotar("falla " + nombre);
+                return socket_->disconnectFromHost();
+            case Falla::Basura:
+                anotar("falla " + nombre);
+                return enviarYCerrar(std::string(kBasura));
             case Falla::Error500:
                 anotar("falla " + nombre);
                 return enviarYCerrar(respuestaHttp(500, "Falla simulada del servidor central"));
@@ -109,9 +120,13 @@ bool ServidorCentral::escuchar(const QHostAddress& direccion, quint16 puerto) {
     return tcp_->listen(direccion, puerto);
 }
 
-quint16 ServidorCentral::puerto() const { return tcp_->serverPort(); }
+quint16 ServidorCentral::puerto() const {
+    return tcp_->serverPort();
+}
 
-std::string ServidorCentral::error() const { return tcp_->errorString().toStdString(); }
+std::string ServidorCentral::error() const {
+    return tcp_->errorString().toStdString();
+}
 
 void ServidorCentral::aceptar() {
     while (QTcpSocket* socket = tcp_->nextPendingConnection())

@@ -13,7 +13,7 @@
 #include "servidor/servicio_central.h"
 
 class ServidorCentral {
-public:
+  public:
     // Receives one line per request served (or refused), for the relay's log.
     using Bitacora = std::function<void(const std::string&)>;
 
@@ -33,7 +33,7 @@ public:
     // A connection that sends no complete request for this long is closed.
     void fijarEsperaPeticion(std::chrono::milliseconds espera) { esperaPeticion_ = espera; }
 
-private:
+  private:
     void aceptar();
 
     ServicioCentral& servicio_;

@@ -9,7 +9,7 @@ using namespace std::chrono_literals;
 namespace {
 
 class FallasDelServidor : public ServidorEnPrueba {
-protected:
+  protected:
     void SetUp() override {
         ServidorEnPrueba::SetUp();
         reiniciar({.lote = 50, .reentregaSegundos = 0});
@@ -18,8 +18,10 @@ protected:
     // The setData of one row for B, under the fault.
     Intercambio enviarConFalla(Falla falla, std::chrono::milliseconds espera = 10s) {
         servidor->fijarFalla(falla);
-        const Intercambio i = intercambiar(
-            peticionNodo("servicio/setData", kNodoA, "[" + filaJson(7, "2", "12", kNodoA, kNodoB, {"x"}) + "]"), espera);
+        const Intercambio i =
+            intercambiar(peticionNodo("servicio/setData", kNodoA,
+                                      "[" + filaJson(7, "2", "12", kNodoA, kNodoB, {"x"}) + "]"),
+                         espera);
         servidor->fijarFalla(Falla::Ninguna);
         return i;
     }
@@ -43,7 +45,8 @@ TEST_F(FallasDelServidor, LasFallasQueNoRespondenNoTocanElAlmacen) {
         const std::string nombre(nombreFalla(c.falla));
         EXPECT_EQ(i.cerrada, c.cerrada) << nombre;
         EXPECT_EQ(codigoDe(i), c.codigo) << nombre;
-        EXPECT_EQ(i.bytes.empty(), c.falla == Falla::SinRespuesta || c.falla == Falla::Cerrar) << nombre;
+        EXPECT_EQ(i.bytes.empty(), c.falla == Falla::SinRespuesta || c.falla == Falla::Cerrar)
+            << nombre;
         EXPECT_TRUE(recibir(kNodoB).empty()) << nombre;
     }
 }

@@ -11,7 +11,7 @@ using namespace std::chrono_literals;
 namespace {
 
 class IntercambioCentral : public ServidorEnPrueba {
-protected:
+  protected:
     void SetUp() override {
         ServidorEnPrueba::SetUp();
         reiniciar({.lote = 50, .reentregaSegundos = 0});  // what is not acknowledged comes again
@@ -39,7 +39,8 @@ TEST_F(IntercambioCentral, UnaFilaLlegaAlNodoDestinoComoLaLeeElNodo) {
     const std::vector<Registro> recibidos = recibir(kNodoB);
     ASSERT_EQ(recibidos.size(), 1u);
     const Registro& r = recibidos[0];
-    std::vector<std::string> nombres = {"id", "Servicio", "Tabla", "Origen", "Destino", "Funcion", "Enviado"};
+    std::vector<std::string> nombres = {"id",      "Servicio", "Tabla",  "Origen",
+                                        "Destino", "Funcion",  "Enviado"};
     for (int i = 1; i <= 39; ++i) nombres.push_back("Campo" + std::to_string(i));
     EXPECT_EQ(r.nombres, nombres);  // no Campo40: the node keeps the relay's id there
     EXPECT_FALSE(r["id"].empty());
@@ -56,20 +57,23 @@ TEST_F(IntercambioCentral, UnaFilaLlegaAlNodoDestinoComoLaLeeElNodo) {
 }
 
 TEST_F(IntercambioCentral, LaRespuestaVaEnUnaLineaEnWindows1252YSeCierraLaConexion) {
-    enviar(kNodoA, {filaJson(1, "2", "12", kNodoA, kNodoB, {"ñ\r\nx"}), filaJson(2, "2", "12", kNodoA, kNodoB)});
+    enviar(kNodoA, {filaJson(1, "2", "12", kNodoA, kNodoB, {"ñ\r\nx"}),
+                    filaJson(2, "2", "12", kNodoA, kNodoB)});
     const Intercambio i = intercambiar(peticionNodo("servicio/getData", kNodoB));
     EXPECT_TRUE(i.cerrada);
     const std::size_t cuerpo = i.bytes.find("\r\n\r\n") + 4;
     EXPECT_EQ(i.bytes.find("\r\n", cuerpo), std::string::npos);
-    EXPECT_NE(i.bytes.find("Content-Length: " + std::to_string(i.bytes.size() - cuerpo) + "\r\n"), std::string::npos);
+    EXPECT_NE(i.bytes.find("Content-Length: " + std::to_string(i.bytes.size() - cuerpo) + "\r\n"),
+              std::string::npos);
     EXPECT_EQ(i.bytes.substr(cuerpo, 12), "dato=[{\"id\":");
     EXPECT_NE(i.bytes.find("\"Campo1\":\"\\u00F1\\r\\nx\""), std::string::npos);
 }
 
 TEST_F(IntercambioCentral, ElCuerpoSeLeePorSuLargoYSinDecodificar) {
     // Another writer may leave "&", "=", "+" and "%" as they are inside the values.
-    const std::string fila = "{\"ID\":\"4\",\"Servicio\":\"2\",\"Tabla\":\"12\",\"Origen\":\"" + kNodoA +
-                             "\",\"Destino\":\"" + kNodoB + "\",\"Campo1\":\"a&b=c+d%20\"}";
+    const std::string fila = "{\"ID\":\"4\",\"Servicio\":\"2\",\"Tabla\":\"12\",\"Origen\":\"" +
+                             kNodoA + "\",\"Destino\":\"" + kNodoB +
+                             "\",\"Campo1\":\"a&b=c+d%20\"}";
     const std::string cuerpo = "r=servicio/setData&idSyA=" + kNodoA + "&dato=[" + fila + "]";
     const std::string peticion = "POST /sincronizador/ HTTP/1.0\r\nHost: x\r\nContent-Length: " +
                                  std::to_string(cuerpo.size()) + "\r\n\r\n" + cuerpo + "\r\nsobra";
@@ -95,17 +99,19 @@ TEST_F(IntercambioCentral, UnaFilaEnviadaOtraVezSeGuardaUnaVezYSeConfirmaOtraVez
 }
 
 TEST_F(IntercambioCentral, SoloSeConfirmanLasFilasConUnIdUsable) {
-    const std::string sinId = "{\"Servicio\":\"2\",\"Tabla\":\"12\",\"Destino\":\"" + kNodoB + "\"}";
+    const std::string sinId =
+        "{\"Servicio\":\"2\",\"Tabla\":\"12\",\"Destino\":\"" + kNodoB + "\"}";
     const std::string conObjeto = "{\"ID\":\"5\",\"Servicio\":{\"a\":\"1\"}}";
-    EXPECT_EQ(enviar(kNodoA, {sinId, filaJson(-1, "2", "12", kNodoA, kNodoB), conObjeto, "\"texto\"",
-                              filaJson(9, "2", "12", kNodoA, kNodoB, {"bien"})}),
+    EXPECT_EQ(enviar(kNodoA, {sinId, filaJson(-1, "2", "12", kNodoA, kNodoB), conObjeto,
+                              "\"texto\"", filaJson(9, "2", "12", kNodoA, kNodoB, {"bien"})}),
               std::vector<std::string>{"9"});
     EXPECT_EQ(ids(recibir(kNodoB), "Campo1"), std::vector<std::string>{"bien"});
     EXPECT_EQ(bitacora[0], "setData " + kNodoA + ": 1 nuevas, 0 repetidas, 0 acuses, 4 rechazadas");
 }
 
 TEST_F(IntercambioCentral, ElAcuseDetieneLaEntregaSoloAlNodoQueLoEnvia) {
-    enviar(kNodoA, {filaJson(7, "2", "12", kNodoA, kNodoB, {"x"}), filaJson(8, "2", "12", kNodoA, kNodoB, {"y"})});
+    enviar(kNodoA, {filaJson(7, "2", "12", kNodoA, kNodoB, {"x"}),
+                    filaJson(8, "2", "12", kNodoA, kNodoB, {"y"})});
     const std::vector<Registro> primera = recibir(kNodoB);
     ASSERT_EQ(primera.size(), 2u);
     const std::string id = primera[0]["id"];
@@ -130,7 +136,8 @@ TEST_F(IntercambioCentral, LasFilasParaElServidorCentralQuedanEnSuAlmacen) {
 
 TEST_F(IntercambioCentral, CadaRespuestaLlevaUnLoteYLoEntregadoEsperaSuAcuse) {
     std::vector<std::string> filas;
-    for (int i = 1; i <= 3; ++i) filas.push_back(filaJson(i, "2", "12", kNodoA, kNodoB, {std::to_string(i)}));
+    for (int i = 1; i <= 3; ++i)
+        filas.push_back(filaJson(i, "2", "12", kNodoA, kNodoB, {std::to_string(i)}));
     enviar(kNodoA, filas);
 
     reiniciar({.lote = 2, .reentregaSegundos = 0});
@@ -138,7 +145,8 @@ TEST_F(IntercambioCentral, CadaRespuestaLlevaUnLoteYLoEntregadoEsperaSuAcuse) {
     EXPECT_EQ(ids(recibir(kNodoB), "Campo1"), (std::vector<std::string>{"1", "2"}));
 
     reiniciar({.lote = 2, .reentregaSegundos = 3600});
-    EXPECT_EQ(ids(recibir(kNodoB), "Campo1"), (std::vector<std::string>{"3"}));  // 1 and 2 were just handed out
+    EXPECT_EQ(ids(recibir(kNodoB), "Campo1"),
+              (std::vector<std::string>{"3"}));  // 1 and 2 were just handed out
     EXPECT_TRUE(recibir(kNodoB).empty());
 }
 
@@ -187,7 +195,8 @@ TEST_F(IntercambioCentral, LasPeticionesQueNoSePuedenAtenderSeRechazanSinTocarEl
 
 TEST_F(IntercambioCentral, UnaConexionSinPeticionCompletaSeCierraAlCaboDeLaEspera) {
     servidor->fijarEsperaPeticion(50ms);
-    const Intercambio i = intercambiar("POST /sincronizador/ HTTP/1.0\r\nContent-Length: 10\r\n\r\nr=", 10s);
+    const Intercambio i =
+        intercambiar("POST /sincronizador/ HTTP/1.0\r\nContent-Length: 10\r\n\r\nr=", 10s);
     EXPECT_TRUE(i.cerrada);
     EXPECT_EQ(i.bytes, "");
 }

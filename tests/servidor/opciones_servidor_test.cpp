@@ -15,9 +15,9 @@ TEST(OpcionesServidor, SinOpcionesEscuchaEnLoopbackPuerto80ConElAlmacenEnMemoria
 }
 
 TEST(OpcionesServidor, LeeCadaOpcion) {
-    const OpcionesServidor o =
-        leerOpcionesServidor({"--puerto", "0", "--direccion", "0.0.0.0", "--base", "/tmp/c.db", "--lote", "10",
-                              "--reentrega", "0", "--falla", "cortada", "--pausa", "5"});
+    const OpcionesServidor o = leerOpcionesServidor(
+        {"--puerto", "0", "--direccion", "0.0.0.0", "--base", "/tmp/c.db", "--lote", "10",
+         "--reentrega", "0", "--falla", "cortada", "--pausa", "5"});
     EXPECT_EQ(o.error, "");
     EXPECT_EQ(o.puerto, 0);
     EXPECT_EQ(o.direccion, "0.0.0.0");
@@ -45,7 +45,7 @@ TEST(OpcionesServidor, UnaLineaEquivocadaDiceQueFalla) {
 }
 
 TEST(OpcionesServidor, CadaFallaSeNombraComoEnLaLineaDeOrdenes) {
-    for (const Falla f : {Falla::Ninguna, Falla::SinRespuesta, Falla::Cerrar, Falla::Basura, Falla::Error500,
-                          Falla::Lenta, Falla::Cortada})
+    for (const Falla f : {Falla::Ninguna, Falla::SinRespuesta, Falla::Cerrar, Falla::Basura,
+                          Falla::Error500, Falla::Lenta, Falla::Cortada})
         EXPECT_EQ(fallaDeNombre(nombreFalla(f)), f);
 }

@@ -11,7 +11,8 @@ TEST(LectorPeticion, SeCompletaConElUltimoByteDelCuerpoAunqueLleguenDeAUno) {
     const std::size_t finCuerpo = peticion.size() - 2;
     for (std::size_t i = 0; i < peticion.size(); ++i) {
         const EstadoPeticion e = lector.agregar(peticion.substr(i, 1));
-        ASSERT_EQ(e, i + 1 < finCuerpo ? EstadoPeticion::Incompleta : EstadoPeticion::Completa) << i;
+        ASSERT_EQ(e, i + 1 < finCuerpo ? EstadoPeticion::Incompleta : EstadoPeticion::Completa)
+            << i;
     }
     EXPECT_EQ(lector.metodo(), "POST");
     EXPECT_EQ(lector.ruta(), "/sincronizador/");
@@ -33,7 +34,8 @@ TEST(LeerFormulario, DatoVaHastaElFinalConLoQueLleve) {
         FormularioServicio esperado;
     } casos[] = {
         {"r=servicio/getData&idSyA=900", {"servicio/getData", "900", ""}},
-        {"idSyA=900&r=servicio/setData&dato=[{\"a\":\"x&r=y\"}]", {"servicio/setData", "900", "[{\"a\":\"x&r=y\"}]"}},
+        {"idSyA=900&r=servicio/setData&dato=[{\"a\":\"x&r=y\"}]",
+         {"servicio/setData", "900", "[{\"a\":\"x&r=y\"}]"}},
         {"dato=[1]&r=ignorado", {"", "", "[1]&r=ignorado"}},
         {"r&idSyA=9&=x&dato", {"", "9", ""}},
         {"", {"", "", ""}},

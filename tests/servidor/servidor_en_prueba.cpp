@@ -46,7 +46,8 @@ Intercambio conversar(quint16 puerto, const std::string& bytes, std::chrono::mil
     }
     const auto limite = std::chrono::steady_clock::now() + espera;
     for (;;) {
-        const auto resta = std::chrono::duration_cast<std::chrono::milliseconds>(limite - std::chrono::steady_clock::now());
+        const auto resta = std::chrono::duration_cast<std::chrono::milliseconds>(
+            limite - std::chrono::steady_clock::now());
         pollfd p{s, POLLIN, 0};
         if (resta.count() <= 0 || poll(&p, 1, static_cast<int>(resta.count())) <= 0) break;
         char bloque[4096];
@@ -70,8 +71,9 @@ std::string unir(const std::vector<std::string>& filas) {
 
 }  // namespace
 
-std::string filaJson(long id, const std::string& servicio, const std::string& tabla, const std::string& origen,
-                     const std::string& destino, const std::vector<std::string>& campos) {
+std::string filaJson(long id, const std::string& servicio, const std::string& tabla,
+                     const std::string& origen, const std::string& destino,
+                     const std::vector<std::string>& campos) {
     cStringBuilder json;
     auto miembro = [&](const std::string& nombre, const std::string& valor) {
         json.Append(json.Length() > 1 ? ",\"" : "\"");
@@ -88,7 +90,8 @@ std::string filaJson(long id, const std::string& servicio, const std::string& ta
     miembro("Destino", destino);
     miembro("Funcion", "A");
     miembro("Enviado", "False");
-    for (std::size_t i = 0; i < 40; ++i) miembro("Campo" + std::to_string(i + 1), i < campos.size() ? campos[i] : "");
+    for (std::size_t i = 0; i < 40; ++i)
+        miembro("Campo" + std::to_string(i + 1), i < campos.size() ? campos[i] : "");
     json.Append('}');
     return json.toString();
 }
@@ -137,12 +140,15 @@ void ServidorEnPrueba::TearDown() {
 void ServidorEnPrueba::reiniciar(const AjustesServicio& ajustes) {
     servidor.reset();
     servicio = std::make_unique<ServicioCentral>(*almacen, ajustes);
-    servidor = std::make_unique<ServidorCentral>(*servicio, [this](const std::string& l) { bitacora.push_back(l); });
+    servidor = std::make_unique<ServidorCentral>(
+        *servicio, [this](const std::string& l) { bitacora.push_back(l); });
     ASSERT_TRUE(servidor->escuchar(QHostAddress::LocalHost, 0)) << servidor->error();
 }
 
-Intercambio ServidorEnPrueba::intercambiar(const std::string& bytes, std::chrono::milliseconds espera) {
-    std::future<Intercambio> cliente = std::async(std::launch::async, conversar, servidor->puerto(), bytes, espera);
+Intercambio ServidorEnPrueba::intercambiar(const std::string& bytes,
+                                           std::chrono::milliseconds espera) {
+    std::future<Intercambio> cliente =
+        std::async(std::launch::async, conversar, servidor->puerto(), bytes, espera);
     QEventLoop bucle;
     QTimer sondeo;
     QObject::connect(&sondeo, &QTimer::timeout, &bucle, [&] {
@@ -154,14 +160,16 @@ Intercambio ServidorEnPrueba::intercambiar(const std::string& bytes, std::chrono
     return cliente.get();
 }
 
-std::vector<std::string> ServidorEnPrueba::enviar(const std::string& nodo, const std::vector<std::string>& filas) {
+std::vector<std::string> ServidorEnPrueba::enviar(const std::string& nodo,
+                                                  const std::vector<std::string>& filas) {
     const Intercambio i = intercambiar(peticionNodo("servicio/setData", nodo, unir(filas)));
     std::vector<std::string> valores;
     EXPECT_EQ(codigoDe(i), 200) << i.bytes;
     const auto lista = analizar(datoDe(i));
     EXPECT_EQ(erroresJson(), "") << i.bytes;
     if (!lista || !lista->esColeccion()) return valores;
-    for (const auto& e : lista->coleccion()) valores.push_back(e.diccionario().miembro("valor").escalar().texto());
+    for (const auto& e : lista->coleccion())
+        valores.push_back(e.diccionario().miembro("valor").escalar().texto());
     return valores;
 }
 
@@ -189,4 +197,6 @@ Filas ServidorEnPrueba::filasDelAlmacen(const std::string& sql) {
     return consultarFilas(c, sql);
 }
 
-std::string ServidorEnPrueba::rutaAlmacen() const { return (carpeta.ruta() / "central.db").string(); }
+std::string ServidorEnPrueba::rutaAlmacen() const {
+    return (carpeta.ruta() / "central.db").string();
+}

@@ -32,15 +32,17 @@ inline const std::string kNodoB = "90012345600002";
 inline const std::string kNodoC = "90012345600003";
 
 // A queue row as the node's writer sends it: every member a string, Campo1 .. Campo40.
-std::string filaJson(long id, const std::string& servicio, const std::string& tabla, const std::string& origen,
-                     const std::string& destino, const std::vector<std::string>& campos = {});
+std::string filaJson(long id, const std::string& servicio, const std::string& tabla,
+                     const std::string& origen, const std::string& destino,
+                     const std::vector<std::string>& campos = {});
 // The receipt a node sends for the record `idCentral` it stored.
 std::string acuseJson(long id, const std::string& nodo, const std::string& idCentral);
 // A request of the exchange, composed as the node composes it (no "dato" when it is empty).
-std::string peticionNodo(const std::string& r, const std::string& idSyA, const std::string& dato = "");
+std::string peticionNodo(const std::string& r, const std::string& idSyA,
+                         const std::string& dato = "");
 
 class ServidorEnPrueba : public RegionalPorDefecto {
-protected:
+  protected:
     void SetUp() override;
     void TearDown() override;
 
