@@ -45,6 +45,7 @@ class SesionCliente : public QObject {
     void vencida() {
         anotar("conexion cerrada: ninguna peticion completa");
         socket_->abort();
+        deleteLater();
     }
 
     void responder() {
