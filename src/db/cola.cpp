@@ -193,10 +193,13 @@ void DAO_Conexion::setMarcaEnviado(long id) {
     comando("UPDATE COMUNICACIONES SET ENVIADO = TRUE WHERE ID = " + std::to_string(id));
 }
 
-// Local-only rows (Origen or Destino "0") are never purged.
+// Local-only rows (Origen or Destino "0") are never purged. An applied inbound row stays while
+// its receipt has not left: its server id in Campo40 is what refuses the record if the server,
+// which has not heard of the receipt yet, sends it again; purged earlier, it would be applied twice.
 void DAO_Conexion::eliminarEnviados() {
     comando("DELETE FROM COMUNICACIONES WHERE ENVIADO = TRUE AND Destino <> '" + ValidarSql(getSyASys()) +
             "' AND (DESTINO <> '0' AND ORIGEN <> '0') ");
     comando("DELETE FROM COMUNICACIONES WHERE ENVIADO = TRUE AND Destino = '" + ValidarSql(getSyASys()) +
-            "' AND FUNCION = 'X' ");
+            "' AND FUNCION = 'X' AND NOT EXISTS (SELECT A.ID FROM COMUNICACIONES AS A WHERE A.SERVICIO = 0 AND "
+            "A.ENVIADO = FALSE AND A.CAMPO1 = COMUNICACIONES.CAMPO40) ");
 }

@@ -102,6 +102,21 @@ TEST_F(Cola, UnRegistroRecibidoSeGuardaUnaVezConSuAcuseYSePurgaAplicado) {
     EXPECT_TRUE(cola({"ID"}).empty());
 }
 
+// A record applied before its receipt left is kept, so that the server's next answer, which may
+// still hold it, does not store and apply it a second time.
+TEST_F(Cola, UnRegistroAplicadoEsperaASuAcuseAntesDePurgarse) {
+    dao.setComunicacion(respuesta({registro("77", "12", "True")}));
+    base.ejecutar("UPDATE COMUNICACIONES SET FUNCION = 'X' WHERE Servicio = 2");
+    dao.eliminarEnviados();
+    dao.setComunicacion(respuesta({registro("77", "12", "True")}));  // the server has not seen the receipt
+    EXPECT_EQ(cola({"Servicio", "Funcion"}), (Filas{{"2", "X"}, {"0", "A"}}));
+
+    const std::vector<std::string> ids = miembroDeCada(dao.getComunicacion(), "ID");
+    dao.marcarEnviados(confirmacion(std::stol(ids.at(0))));
+    dao.eliminarEnviados();
+    EXPECT_TRUE(cola({"ID"}).empty());
+}
+
 TEST_F(Cola, SoloLasTablasPositivasLlevanAcuse) {
     struct Caso {
         const char* id;
