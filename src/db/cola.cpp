@@ -92,13 +92,14 @@ std::optional<long> idConfirmado(const ValorJson& confirmacion) {
     return static_cast<long>(numero);
 }
 
-// What a confirmation holds, for the console line that reports it.
-std::string textoDeConfirmacion(const ValorJson& confirmacion) {
-    if (!confirmacion.esDiccionario()) return "(no es un objeto)";
-    const ValorJson* valor = confirmacion.diccionario().buscar("valor");
-    if (!valor) return "(sin \"valor\")";
-    if (valor->esDiccionario() || valor->esColeccion()) return "(no es un valor simple)";
-    return "\"" + valor->escalar().textoONulo() + "\"";
+// What a confirmation holds as its value, for the console line that reports it.
+std::string valorDeConfirmacion(const ValorJson& confirmacion) {
+    const ValorJson* valor = confirmacion.esDiccionario() ? confirmacion.diccionario().buscar("valor") : nullptr;
+    if (!valor) return "ninguno";
+    if (valor->esDiccionario() || valor->esColeccion()) return "un objeto o un arreglo";
+    std::string texto = "\"";
+    texto += valor->escalar().textoONulo();
+    return texto += "\"";
 }
 
 // ---- Enqueueing ------------------------------------------------------------------------------
@@ -184,8 +185,8 @@ void DAO_Conexion::marcarEnviados(const ColeccionJson& confirmaciones) {
         if (const std::optional<long> id = idConfirmado(confirmacion))
             setMarcaEnviado(*id);
         else
-            interfaz_.consola("Confirmacion " + std::to_string(numero) + " omitida: " +
-                              textoDeConfirmacion(confirmacion) + " no es un numero de fila");
+            interfaz_.consola("Confirmacion " + std::to_string(numero) + " omitida, su valor no es un numero de fila: " +
+                              valorDeConfirmacion(confirmacion));
     }
 }
 

@@ -181,7 +181,7 @@ TEST_F(Cola, MarcarEnviadosOmiteLoQueNoNombraUnaFila) {
     EXPECT_EQ(columna("SELECT ID FROM COMUNICACIONES WHERE Enviado = FALSE", "ID"),
               (std::vector<std::string>{std::to_string(d)}));
     ASSERT_EQ(interfaz.lineasConsola.size(), 7u);
-    EXPECT_EQ(interfaz.lineasConsola[0], "Confirmacion 3 omitida: \"abc\" no es un numero de fila");
+    EXPECT_EQ(interfaz.lineasConsola[0], "Confirmacion 3 omitida, su valor no es un numero de fila: \"abc\"");
 }
 
 TEST_F(Cola, LaPurgaQuitaLasSalientesConfirmadasYLasEntrantesAplicadas) {

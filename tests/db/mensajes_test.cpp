@@ -18,10 +18,13 @@ TEST_F(Mensajes, UnMensajeSeGuardaYSeEncolaParaElServidor) {
 }
 
 TEST_F(Mensajes, LaListaTraeLosQuinceMasRecientesDeLosEscritosAqui) {
-    for (int i = 1; i <= 20; ++i)
+    for (int i = 1; i <= 20; ++i) {
+        std::string mensaje = "m";
+        mensaje += std::to_string(i);
         base.ejecutar("INSERT INTO MENSAJE (mensaje, destino, origen, PRIORIDAD, Fecha) VALUES (?, 'SERVIDOR', 'LOCAL', -2, "
                       "#2024/03/05#)",
-                      {Variante("m" + std::to_string(i))});
+                      {Variante(mensaje)});
+    }
     base.ejecutar("INSERT INTO MENSAJE (mensaje, origen, PRIORIDAD) VALUES ('recibido', 'SERVIDOR', 1)");
     base.ejecutar("INSERT INTO MENSAJE (mensaje, origen, PRIORIDAD, Fecha) VALUES (NULL, 'LOCAL', -2, NULL)");
 
