@@ -5,7 +5,7 @@
 #include "comun/interfaz.h"
 
 class InterfazTerminal : public Interfaz {
-public:
+  public:
     void mensaje(const std::string& texto) override;
     void consola(const std::string& texto) override;
     void portapapeles(const std::string& texto) override;

@@ -48,6 +48,37 @@ struct tipoTercero {
     std::vector<tipoSucursal> sucursales;
 };
 
+struct tipoProducto {
+    std::string NombreProducto;
+    double PrecioUnidad = 0;  // tax included
+    std::string Negocio;
+    std::string Categoria;
+    long CodigoAB = 0;        // 0: not found
+    int ImpX = 0;             // number of the tax setting
+    double ImpVr = 0;         // tax contained in one unit's price
+    std::string descripcion;  // tax label
+    std::string CodigoBarras;
+};
+
+struct tipoInsumo {
+    std::string Codigo;
+    std::string Nombre;
+    int Inventario = 0;
+    std::string Tipo;
+    std::string Categoria;
+    std::string Padre;
+    std::string Medida;
+    double Cantidad = 0;
+    double Stock = 0;
+    double StockMx = 0;
+    double UInvF = 0;  // serial day number
+    double UInvC = 0;
+    bool EsProducto = false;
+    double CostoEstimado = 0;
+    double Costo = 0;
+    std::string Grupo;
+};
+
 // A message of the MENSAJE table, as the message list gives it.
 class clsMensaje {
 public:

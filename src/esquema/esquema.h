@@ -1,5 +1,6 @@
 // The schema of a new point-of-sale database: its tables, indexes and saved queries (views), and
-// the function that creates a new database file from them. Described table by table in docs/esquema.md.
+// the function that creates a new database file from them. Described table by table in
+// docs/esquema.md.
 #pragma once
 
 #include <string>

@@ -53,7 +53,9 @@ struct CasoDialecto {
     bool error = false;
 };
 
-void PrintTo(const CasoDialecto& caso, std::ostream* os) { *os << caso.sql; }
+void PrintTo(const CasoDialecto& caso, std::ostream* os) {
+    *os << caso.sql;
+}
 
 template <typename T>
 std::vector<T> unir(std::initializer_list<std::vector<T>> partes) {
@@ -78,7 +80,9 @@ Filas ordenadas(Filas filas) {
     return filas;
 }
 
-double serial(int anio, int mes, int dia) { return *serialDeFecha({anio, mes, dia}); }
+double serial(int anio, int mes, int dia) {
+    return *serialDeFecha({anio, mes, dia});
+}
 
 // ---- Fixtures -------------------------------------------------------------------------------
 
@@ -219,8 +223,9 @@ std::string lotePendiente(const std::string& nodo) {
 }
 
 std::string duplicadoDeMovimiento(const std::string& fecha) {
-    const std::string condicion = "where fecha = #" + fecha + "# AND NUMERORR = 'RR-15' AND SyA = '" +
-                                  kOtraSucursal + "' AND NOMBRE = :nombre ";
+    const std::string condicion = "where fecha = #" + fecha +
+                                  "# AND NUMERORR = 'RR-15' AND SyA = '" + kOtraSucursal +
+                                  "' AND NOMBRE = :nombre ";
     return "select COUNT(*) AS ID from movinvHOY " + condicion +
            "UNION select COUNT(*) AS ID from movinv " + condicion;
 }
@@ -531,17 +536,20 @@ std::vector<CasoDialecto> casosCola() {
                          "COMUNICACIONES",
          .filasVerificacion = {{"2", "14", "False", "hola", "CHAT", "LOCAL", "1"}}},
         {.nombre = "Mensaje_Top15MasRecientes",
-         .preparacion = unir({repetir(20, "INSERT INTO MENSAJE (mensaje, destino, origen, "
-                                          "PRIORIDAD) VALUES ('m', 'SERVIDOR', 'LOCAL', -2)"),
-                              repetir(2, "INSERT INTO MENSAJE (mensaje, destino, origen, "
-                                         "PRIORIDAD) VALUES ('m', 'CHAT', 'LOCAL', 1)")}),
+         .preparacion = unir({repetir(20,
+                                      "INSERT INTO MENSAJE (mensaje, destino, origen, "
+                                      "PRIORIDAD) VALUES ('m', 'SERVIDOR', 'LOCAL', -2)"),
+                              repetir(2,
+                                      "INSERT INTO MENSAJE (mensaje, destino, origen, "
+                                      "PRIORIDAD) VALUES ('m', 'CHAT', 'LOCAL', 1)")}),
          .sql = "SELECT TOP 15 * FROM MENSAJE WHERE PRIORIDAD = -2 ORDER by ID DESC ",
          .columnas = {"ID"},
-         .filas = [] {
-             Filas f = numeros(6, 20);
-             std::reverse(f.begin(), f.end());
-             return f;
-         }()},
+         .filas =
+             [] {
+                 Filas f = numeros(6, 20);
+                 std::reverse(f.begin(), f.end());
+                 return f;
+             }()},
         {.nombre = "Solicitud_CorreoDeSoporte",
          .preparacion = {},
          .via = Via::Ejecutar,
@@ -623,10 +631,8 @@ std::vector<CasoDialecto> casosAplicacion() {
          .preparacion = {},
          .via = Via::Actualizar,
          .sql = "Mensaje",
-         .asignaciones = {{"mensaje", "hola"},
-                          {"destino", "CHAT"},
-                          {"origen", "LOCAL"},
-                          {"PRIORIDAD", "1"}},
+         .asignaciones =
+             {{"mensaje", "hola"}, {"destino", "CHAT"}, {"origen", "LOCAL"}, {"PRIORIDAD", "1"}},
          .verificacion = "SELECT ID, mensaje, PRIORIDAD FROM Mensaje WHERE Fecha IS NOT NULL",
          .filasVerificacion = {{"1", "hola", "1"}}},
     };
@@ -656,8 +662,7 @@ std::vector<CasoDialecto> casosTerceros() {
          .parametros = {int32_t{1}, "900123", "SEDE CENTRO", "CALLE 10", "4449999", "0000012345"},
          .afectadas = 1,
          .verificacion = "SELECT IdSyA, Direccion, Telefono FROM SucYAgen ORDER BY IdSyA",
-         .filasVerificacion = {{"0500101", "CALLE 10", "4449999"},
-                               {"0508801", "NULL", "4442222"}}},
+         .filasVerificacion = {{"0500101", "CALLE 10", "4449999"}, {"0508801", "NULL", "4442222"}}},
         {.nombre = "Sucursal_InsercionConParametros",
          .preparacion = terceros(),
          .via = Via::Ejecutar,
@@ -723,12 +728,11 @@ std::vector<CasoDialecto> casosTerceros() {
          .columnas = {"IdTercero", "Nombre"},
          .filas = {{"3", "LUIS"}},
          .verificacion = "SELECT * FROM TERCEROS WHERE IDTercero = 3",
-         .filasVerificacion = {{"3",     "3109876543", "LUIS",       "NULL",  "NULL",
-                                "NULL",  "False",      "False",      "NULL",  "NULL",
-                                "NULL",  "3109876543", "NULL",       "NULL",  "0",
-                                "NULL",  "NULL",       "17/05/2023", "NULL",  "False",
-                                "NULL",  "False",      "True",       "False", "False",
-                                "False"}}},
+         .filasVerificacion = {{"3",     "3109876543", "LUIS", "NULL",  "NULL", "NULL",
+                                "False", "False",      "NULL", "NULL",  "NULL", "3109876543",
+                                "NULL",  "NULL",       "0",    "NULL",  "NULL", "17/05/2023",
+                                "NULL",  "False",      "NULL", "False", "True", "False",
+                                "False", "False"}}},
         {.nombre = "Usuario_PorTercero",
          .preparacion = terceros(),
          .sql = "SELECT * FROM PW WHERE IDTERCERO = 2",
@@ -812,10 +816,11 @@ std::vector<CasoDialecto> casosCatalogo() {
         {.nombre = "Producto_InsercionConTiposMezclados",
          .preparacion = catalogo(),
          .via = Via::Ejecutar,
-         .sql = "insert into productos (CodigoAB, NombreProducto, Categoria, Negocio, "
-                "PrecioUnidad, impx, impvr, Bloquear, Precio1, Precio2, Precio3, Precio4, Precio5, "
-                "Precio6, Precio7, Precio8, Precio9 ) values(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-                "?, ?, ?, ?)",
+         .sql =
+             "insert into productos (CodigoAB, NombreProducto, Categoria, Negocio, "
+             "PrecioUnidad, impx, impvr, Bloquear, Precio1, Precio2, Precio3, Precio4, Precio5, "
+             "Precio6, Precio7, Precio8, Precio9 ) values(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+             "?, ?, ?, ?)",
          .parametros = {"12050010", "JUGO DE MORA", "BEBIDAS", "PRODUCCION", 4500.0, "1",
                         int16_t{0}, false, 4500.0, 4400.0, 4300.0, 4200.0, 4100.0, 4000.0, 3900.0,
                         0.0, 3800.0},
@@ -944,10 +949,10 @@ std::vector<CasoDialecto> casosInventario() {
          .verificacion = "SELECT CODIGO, NOMBRE, SALDO, U_FECHA FROM AUX",
          .filasVerificacion = {{"101", "HARINA", "12", "2024-03-03"}}},
         {.nombre = "Saldos_UpdateConJoinYCstr",
-         .preparacion = unir({catalogo(),
-                              {crearAuxCompleta,
-                               "INSERT INTO AUX VALUES (101, 'HARINA', 12, '2024-03-03')",
-                               "INSERT INTO AUX VALUES (12050002, 'PAPAS', 40.5, '2024-03-04')"}}),
+         .preparacion =
+             unir({catalogo(),
+                   {crearAuxCompleta, "INSERT INTO AUX VALUES (101, 'HARINA', 12, '2024-03-03')",
+                    "INSERT INTO AUX VALUES (12050002, 'PAPAS', 40.5, '2024-03-04')"}}),
          .via = Via::Ejecutar,
          .sql = "UPDATE INSUMOS AS I INNER JOIN AUX AS A ON CSTR(A.CODIGO) = I.CODIGO SET I.UINVF "
                 "= A.U_FECHA, I.UINVC = A.SALDO",
@@ -1074,8 +1079,9 @@ std::vector<CasoDialecto> casosPedidos() {
                          "COSTO > 350",
          .filasVerificacion = {{"1", "12050001", "2", "350.5"}}},
         {.nombre = "Adicional_UltimoAgregado",
-         .preparacion = repetir(3, "INSERT INTO ACOMPANAMIENTOS (IDCOMANDA, ACOMPANAMIENTO) "
-                                   "VALUES (1, 'PAPAS')"),
+         .preparacion = repetir(3,
+                                "INSERT INTO ACOMPANAMIENTOS (IDCOMANDA, ACOMPANAMIENTO) "
+                                "VALUES (1, 'PAPAS')"),
          .sql = "SELECT TOP 1 * FROM ACOMPANAMIENTOS ORDER BY ID DESC",
          .columnas = {"ID", "ACOMPANAMIENTO"},
          .filas = {{"3", "PAPAS"}}},
@@ -1129,9 +1135,11 @@ std::vector<CasoDialecto> casosPedidos() {
 
 std::vector<CasoDialecto> casosReplicacion() {
     const std::vector<std::string> colaDeCatalogo = {
-        filaCola(2, "1", kNodo, kServidor, "A", false), filaCola(2, "2", kNodo, kServidor, "A", true),
+        filaCola(2, "1", kNodo, kServidor, "A", false),
+        filaCola(2, "2", kNodo, kServidor, "A", true),
         filaCola(2, "3", kNodo, kOtraSucursal, "A", false),
-        filaCola(2, "12", kNodo, kServidor, "A", false), filaCola(1, "3", kNodo, kServidor, "E", true),
+        filaCola(2, "12", kNodo, kServidor, "A", false),
+        filaCola(1, "3", kNodo, kServidor, "E", true),
         filaCola(2, "3", kNodo, kServidor, "A", false)};
     return {
         {.nombre = "Catalogo_SolicitudPorElConjuntoDeLaTabla",
@@ -1219,7 +1227,7 @@ std::vector<CasoDialecto> casos() {
 // ---- The test -----------------------------------------------------------------------------
 
 class DialectoJet : public BaseTemporal, public ::testing::WithParamInterface<CasoDialecto> {
-protected:
+  protected:
     void ejecutarCaso(const CasoDialecto& caso) {
         switch (caso.via) {
             case Via::Consultar: {

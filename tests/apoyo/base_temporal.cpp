@@ -29,7 +29,9 @@ void BaseTemporal::TearDown() {
     RegionalPorDefecto::TearDown();
 }
 
-std::string BaseTemporal::rutaBase() const { return (carpeta.ruta() / "pos.accdb").string(); }
+std::string BaseTemporal::rutaBase() const {
+    return (carpeta.ruta() / "pos.accdb").string();
+}
 
 void BaseTemporal::ejecutarTodas(const std::vector<std::string>& sentencias) {
     base.iniciarTransaccion();  // one commit for a whole fixture

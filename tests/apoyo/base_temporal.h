@@ -11,7 +11,7 @@
 
 // A new, empty folder under the system's temporary folder, removed with all it holds at the end.
 class CarpetaTemporal {
-public:
+  public:
     CarpetaTemporal();
     ~CarpetaTemporal();
     CarpetaTemporal(const CarpetaTemporal&) = delete;
@@ -19,14 +19,14 @@ public:
 
     const std::filesystem::path& ruta() const { return ruta_; }
 
-private:
+  private:
     std::filesystem::path ruta_;
 };
 
 // Test fixture: `base` is open on a new database file made by `crearBaseDeDatos`, with the
 // regional settings and the clock at their defaults.
 class BaseTemporal : public RegionalPorDefecto {
-protected:
+  protected:
     void SetUp() override;
     void TearDown() override;
 

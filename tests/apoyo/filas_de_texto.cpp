@@ -7,7 +7,8 @@ std::string textoDeValor(const Variante& valor) {
 Fila filaActual(Recordset& rs, const std::vector<std::string>& columnas) {
     Fila fila;
     if (columnas.empty()) {
-        for (int i = 0; i < rs.FieldCount(); ++i) fila.push_back(textoDeValor(rs.Fields(i).Value()));
+        for (int i = 0; i < rs.FieldCount(); ++i)
+            fila.push_back(textoDeValor(rs.Fields(i).Value()));
     } else {
         for (const auto& c : columnas) fila.push_back(textoDeValor(rs.Fields(c).Value()));
     }

@@ -55,37 +55,68 @@ struct PosicionFijada {
 // Received rows land by position: Campo(k + 1) goes to column k of the target table.
 TEST_F(EsquemaTest, ColumnasEnLasPosicionesQueLeenLosAplicadores) {
     const PosicionFijada fijadas[] = {
-        {"Terceros", 0, "IdTercero"},     {"Terceros", 1, "IdDocumento"},
-        {"Mensaje", 0, "ID"},             {"Mensaje", 1, "mensaje"},
-        {"Mensaje", 2, "destino"},        {"Mensaje", 3, "origen"},
-        {"Mensaje", 4, "PRIORIDAD"},      {"Mensaje", 5, "Fecha"},
-        {"PREPARACIONES", 0, "Codigo"},   {"Insumos", 0, "Codigo"},
-        {"Insumos", 1, "Nombre"},         {"Insumos", 2, "Inventario"},
-        {"Insumos", 4, "Categoria"},      {"Insumos", 8, "Medida"},
-        {"Productos", 0, "CodigoAB"},     {"Productos", 1, "NombreProducto"},
-        {"Productos", 2, "Categoria"},    {"Productos", 3, "Negocio"},
-        {"Productos", 6, "Impx"},         {"Productos", 8, "PrecioUnidad"},
-        {"Productos", 11, "Bloquear"},    {"Productos", 12, "Precio1"},
-        {"Productos", 20, "Precio9"},     {"Rzs", 1, "IdProducto"},
-        {"Rzs", 2, "IdInsumo"},           {"Rzs", 3, "Producto"},
-        {"Rzs", 4, "Insumo"},             {"Rzs", 5, "Cantidad"},
-        {"Rzs", 6, "medida"},             {"Rzs", 7, "Tipo"},
-        {"Rzs", 9, "NombreGrupo"},        {"Rzs", 10, "Medidor"},
-        {"Rzs", 11, "Bmedidor"},          {"SucYAgen", 3, "IdSyA"},
-        {"SucYAgen", 4, "Nombre"},        {"SucYAgen", 5, "Direccion"},
-        {"SucYAgen", 6, "Telefono"},      {"SucYAgen", 7, "idCliente"},
-        {"MovInvHoy", 2, "Nombre"},       {"MovInvHoy", 3, "Concepto"},
-        {"MovInvHoy", 5, "Hora"},         {"MovInvHoy", 6, "Fecha"},
-        {"MovInvHoy", 7, "Cantidad"},     {"MovInvHoy", 8, "Detalle"},
-        {"MovInvHoy", 9, "Usuario"},      {"MovInvHoy", 10, "Control"},
-        {"MovInvHoy", 11, "Costo"},       {"MovInvHoy", 12, "Unidad"},
-        {"MovInvHoy", 13, "Antecedente"}, {"MovInvHoy", 15, "IdTercero"},
-        {"MovInvHoy", 17, "NumeroRR"},    {"Pw", 1, "IdEmpleado"},
-        {"Pw", 2, "Nombre"},              {"Pw", 3, "pw"},
-        {"Pw", 4, "Documento"},           {"Pw", 5, "Nick"},
-        {"Pw", 6, "acceso"},              {"Pw", 7, "labor"},
-        {"Pw", 8, "lugar"},               {"Pw", 9, "Fecha"},
-        {"Pw", 10, "Base"},               {"Pw", 15, "Direccion"},
+        {"Terceros", 0, "IdTercero"},
+        {"Terceros", 1, "IdDocumento"},
+        {"Mensaje", 0, "ID"},
+        {"Mensaje", 1, "mensaje"},
+        {"Mensaje", 2, "destino"},
+        {"Mensaje", 3, "origen"},
+        {"Mensaje", 4, "PRIORIDAD"},
+        {"Mensaje", 5, "Fecha"},
+        {"PREPARACIONES", 0, "Codigo"},
+        {"Insumos", 0, "Codigo"},
+        {"Insumos", 1, "Nombre"},
+        {"Insumos", 2, "Inventario"},
+        {"Insumos", 4, "Categoria"},
+        {"Insumos", 8, "Medida"},
+        {"Productos", 0, "CodigoAB"},
+        {"Productos", 1, "NombreProducto"},
+        {"Productos", 2, "Categoria"},
+        {"Productos", 3, "Negocio"},
+        {"Productos", 6, "Impx"},
+        {"Productos", 8, "PrecioUnidad"},
+        {"Productos", 11, "Bloquear"},
+        {"Productos", 12, "Precio1"},
+        {"Productos", 20, "Precio9"},
+        {"Rzs", 1, "IdProducto"},
+        {"Rzs", 2, "IdInsumo"},
+        {"Rzs", 3, "Producto"},
+        {"Rzs", 4, "Insumo"},
+        {"Rzs", 5, "Cantidad"},
+        {"Rzs", 6, "medida"},
+        {"Rzs", 7, "Tipo"},
+        {"Rzs", 9, "NombreGrupo"},
+        {"Rzs", 10, "Medidor"},
+        {"Rzs", 11, "Bmedidor"},
+        {"SucYAgen", 3, "IdSyA"},
+        {"SucYAgen", 4, "Nombre"},
+        {"SucYAgen", 5, "Direccion"},
+        {"SucYAgen", 6, "Telefono"},
+        {"SucYAgen", 7, "idCliente"},
+        {"MovInvHoy", 2, "Nombre"},
+        {"MovInvHoy", 3, "Concepto"},
+        {"MovInvHoy", 5, "Hora"},
+        {"MovInvHoy", 6, "Fecha"},
+        {"MovInvHoy", 7, "Cantidad"},
+        {"MovInvHoy", 8, "Detalle"},
+        {"MovInvHoy", 9, "Usuario"},
+        {"MovInvHoy", 10, "Control"},
+        {"MovInvHoy", 11, "Costo"},
+        {"MovInvHoy", 12, "Unidad"},
+        {"MovInvHoy", 13, "Antecedente"},
+        {"MovInvHoy", 15, "IdTercero"},
+        {"MovInvHoy", 17, "NumeroRR"},
+        {"Pw", 1, "IdEmpleado"},
+        {"Pw", 2, "Nombre"},
+        {"Pw", 3, "pw"},
+        {"Pw", 4, "Documento"},
+        {"Pw", 5, "Nick"},
+        {"Pw", 6, "acceso"},
+        {"Pw", 7, "labor"},
+        {"Pw", 8, "lugar"},
+        {"Pw", 9, "Fecha"},
+        {"Pw", 10, "Base"},
+        {"Pw", 15, "Direccion"},
         {"Pw", 16, "Telefono"},
     };
     for (const auto& f : fijadas) {
@@ -107,12 +138,24 @@ struct TablaConAutonumerico {
 // table whose rows travel by position has at most the forty content columns of a queue row.
 TEST_F(EsquemaTest, SoloElAutonumericoReportaLosAtributos49) {
     const TablaConAutonumerico tablas[] = {
-        {"COMUNICACIONES", "ID"}, {"XX0100", ""},          {"Terceros", "IdTercero"},
-        {"SucYAgen", "Id"},       {"PSYAG", ""},           {"Pw", ""},
-        {"Insumos", ""},          {"Productos", ""},       {"Rzs", ""},
-        {"PREPARACIONES", ""},    {"Comandas", "IdComanda"}, {"ACOMPANAMIENTOS", "ID"},
-        {"CxPg", "IdComanda"},    {"ComanCyG", "IdComanda"}, {"MovInvHoy", "Id"},
-        {"MovInv", "Id"},         {"ConGen", "IdConcepto"}, {"rVent", "IdRVent"},
+        {"COMUNICACIONES", "ID"},
+        {"XX0100", ""},
+        {"Terceros", "IdTercero"},
+        {"SucYAgen", "Id"},
+        {"PSYAG", ""},
+        {"Pw", ""},
+        {"Insumos", ""},
+        {"Productos", ""},
+        {"Rzs", ""},
+        {"PREPARACIONES", ""},
+        {"Comandas", "IdComanda"},
+        {"ACOMPANAMIENTOS", "ID"},
+        {"CxPg", "IdComanda"},
+        {"ComanCyG", "IdComanda"},
+        {"MovInvHoy", "Id"},
+        {"MovInv", "Id"},
+        {"ConGen", "IdConcepto"},
+        {"rVent", "IdRVent"},
         {"Mensaje", "ID"},
     };
     for (const auto& t : tablas) {
@@ -138,18 +181,29 @@ struct TipoFijado {
 // must keep them as text.
 TEST_F(EsquemaTest, TiposDeLasColumnasQueElSistemaDistingue) {
     const TipoFijado tipos[] = {
-        {"COMUNICACIONES", "ID", adInteger},       {"COMUNICACIONES", "Servicio", adInteger},
-        {"COMUNICACIONES", "Tabla", adInteger},    {"COMUNICACIONES", "Enviado", adBoolean},
+        {"COMUNICACIONES", "ID", adInteger},
+        {"COMUNICACIONES", "Servicio", adInteger},
+        {"COMUNICACIONES", "Tabla", adInteger},
+        {"COMUNICACIONES", "Enviado", adBoolean},
         {"COMUNICACIONES", "Campo40", adLongVarWChar},
-        {"Terceros", "IdTercero", adInteger},      {"Terceros", "IdDocumento", adVarWChar},
-        {"Terceros", "GranContribuyente", adBoolean}, {"Terceros", "Sangre", adVarWChar},
-        {"Terceros", "FNacimiento", adDate},       {"Insumos", "Codigo", adVarWChar},
-        {"Insumos", "UInvF", adVarWChar},          {"Insumos", "Inventario", adSmallInt},
-        {"Productos", "Impx", adSmallInt},         {"Productos", "Bloquear", adBoolean},
-        {"Comandas", "IdMesa", adVarWChar},        {"Comandas", "Hora", adVarWChar},
-        {"CxPg", "Hora", adVarWChar},              {"CxPg", "Codigo", adSingle},
-        {"ComanCyG", "Hora", adVarWChar},          {"MovInvHoy", "Hora", adVarWChar},
-        {"MovInvHoy", "Fecha", adDate},            {"Mensaje", "Fecha", adDate},
+        {"Terceros", "IdTercero", adInteger},
+        {"Terceros", "IdDocumento", adVarWChar},
+        {"Terceros", "GranContribuyente", adBoolean},
+        {"Terceros", "Sangre", adVarWChar},
+        {"Terceros", "FNacimiento", adDate},
+        {"Insumos", "Codigo", adVarWChar},
+        {"Insumos", "UInvF", adVarWChar},
+        {"Insumos", "Inventario", adSmallInt},
+        {"Productos", "Impx", adSmallInt},
+        {"Productos", "Bloquear", adBoolean},
+        {"Comandas", "IdMesa", adVarWChar},
+        {"Comandas", "Hora", adVarWChar},
+        {"CxPg", "Hora", adVarWChar},
+        {"CxPg", "Codigo", adSingle},
+        {"ComanCyG", "Hora", adVarWChar},
+        {"MovInvHoy", "Hora", adVarWChar},
+        {"MovInvHoy", "Fecha", adDate},
+        {"Mensaje", "Fecha", adDate},
         {"XX0100", "Vr", adDouble},
     };
     for (const auto& t : tipos) {
@@ -164,8 +218,9 @@ TEST_F(EsquemaTest, ValoresPorDefecto) {
                    "INSERT INTO Terceros (Nombre) VALUES ('ANA')",
                    "INSERT INTO MENSAJE (mensaje) VALUES ('hola')"});
     EXPECT_EQ(consultarFilas(base, "SELECT Enviado FROM COMUNICACIONES"), Filas{{"False"}});
-    EXPECT_EQ(consultarFilas(base, "SELECT GranContribuyente, Autorretenedor, SyA, Proveedor, "
-                                   "cliente, empleado, Socio, Otro FROM Terceros"),
+    EXPECT_EQ(consultarFilas(base,
+                             "SELECT GranContribuyente, Autorretenedor, SyA, Proveedor, "
+                             "cliente, empleado, Socio, Otro FROM Terceros"),
               Filas(1, Fila(8, "False")));
     Recordset mensaje = base.consultar("SELECT Fecha FROM MENSAJE");
     ASSERT_EQ(mensaje["Fecha"].tipo(), TipoVariante::Date);
@@ -175,8 +230,10 @@ TEST_F(EsquemaTest, ValoresPorDefecto) {
 
 // Counts are movements of concept 'Inventario' whose quantity is the counted balance.
 std::vector<std::string> historiaDeInventario() {
-    const std::string historia = "INSERT INTO MovInv (Codigo, Nombre, Concepto, Fecha, Cantidad) VALUES ";
-    const std::string hoy = "INSERT INTO MovInvHoy (Codigo, Nombre, Concepto, Fecha, Cantidad) VALUES ";
+    const std::string historia =
+        "INSERT INTO MovInv (Codigo, Nombre, Concepto, Fecha, Cantidad) VALUES ";
+    const std::string hoy =
+        "INSERT INTO MovInvHoy (Codigo, Nombre, Concepto, Fecha, Cantidad) VALUES ";
     return {
         historia + "('0101', 'HARINA', 'Inventario', '2024-03-01', 10)",
         historia + "('0101', 'HARINA', 'Recibo', '2024-03-02', 5)",
@@ -201,8 +258,9 @@ TEST_F(EsquemaTest, UltimoRegistroInventarioEsElConteoMasReciente) {
 
 TEST_F(EsquemaTest, SaldoAlUltimoCierreSumaLoPosteriorAlConteo) {
     ejecutarTodas(historiaDeInventario());
-    EXPECT_EQ(consultarFilas(base, "SELECT CODIGO, SALDO FROM SaldoInsumosUltimoCierre ORDER BY "
-                                   "CODIGO"),
+    EXPECT_EQ(consultarFilas(base,
+                             "SELECT CODIGO, SALDO FROM SaldoInsumosUltimoCierre ORDER BY "
+                             "CODIGO"),
               (Filas{{"0101", "10"}, {"12050001", "4"}, {"12050002", "40.5"}}));
 }
 
