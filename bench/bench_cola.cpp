@@ -31,16 +31,19 @@ const char* const kServidor = "000000000000000";
 
 // A database object on a new database for node 000001234500002, removed at the end.
 class BaseDeCola {
-public:
+  public:
     explicit BaseDeCola(const std::string& nombre)
-        : ruta_((fs::temp_directory_path() / ("bench-cola-" + std::to_string(::getpid()) + "-" + nombre + ".db"))
+        : ruta_((fs::temp_directory_path() /
+                 ("bench-cola-" + std::to_string(::getpid()) + "-" + nombre + ".db"))
                     .string()) {
         borrar();
         crearBaseDeDatos(ruta_);
         dao.setDataFile(ruta_);
         dao.conectar();
         dao.comando("INSERT INTO XX0100 (NOMBRE, DESCRIPCION) VALUES ('CLAVE', '0000012345')");
-        dao.comando("INSERT INTO XX0100 (NOMBRE, DESCRIPCION) VALUES ('Codigo Sucursales y Agencias', '00002')");
+        dao.comando(
+            "INSERT INTO XX0100 (NOMBRE, DESCRIPCION) "
+            "VALUES ('Codigo Sucursales y Agencias', '00002')");
     }
     ~BaseDeCola() {
         dao.desconectar();
@@ -49,15 +52,18 @@ public:
 
     // n queue rows with their forty content columns filled, in one transaction. Campo40 carries
     // a server id "s<n>" when `recibidas`.
-    void agregarFilas(long n, int servicio, const char* origen, const char* destino, bool enviado, bool recibidas) {
-        std::string sql = "INSERT INTO COMUNICACIONES (Servicio, Tabla, Origen, Destino, Funcion, Enviado";
+    void agregarFilas(long n, int servicio, const char* origen, const char* destino, bool enviado,
+                      bool recibidas) {
+        std::string sql =
+            "INSERT INTO COMUNICACIONES (Servicio, Tabla, Origen, Destino, Funcion, Enviado";
         for (int i = 1; i <= 40; ++i) sql += numerado(", Campo", i);
         sql += ") VALUES (?, 6, ?, ?, 'A', ?";
         for (int i = 1; i <= 40; ++i) sql += ", ?";
         sql += ")";
         dao.conexion().iniciarTransaccion();
         for (long k = 0; k < n; ++k) {
-            std::vector<Variante> valores{Variante(servicio), Variante(origen), Variante(destino), Variante(enviado)};
+            std::vector<Variante> valores{Variante(servicio), Variante(origen), Variante(destino),
+                                          Variante(enviado)};
             for (int i = 1; i < 40; ++i) valores.emplace_back(numerado("valor ", i));
             valores.emplace_back(recibidas ? numerado("s", ++agregadas_) : "valor 40");
             dao.comando(sql, valores);
@@ -77,7 +83,7 @@ public:
     InterfazMuda interfaz;
     DAO_Conexion dao{interfaz};
 
-private:
+  private:
     void borrar() {
         for (const char* sufijo : {"", "-wal", "-shm"}) fs::remove(ruta_ + sufijo);
     }
@@ -98,7 +104,8 @@ ColeccionJson respuesta(long n, long desde) {
         r.agregar("Destino", Variante(kNodo));
         r.agregar("Funcion", Variante("A"));
         r.agregar("Enviado", Variante("False"));
-        for (int i = 1; i <= 39; ++i) r.agregar(numerado("Campo", i), Variante(numerado("valor ", i)));
+        for (int i = 1; i <= 39; ++i)
+            r.agregar(numerado("Campo", i), Variante(numerado("valor ", i)));
         registros.agregar(std::move(r));
     }
     return registros;
@@ -159,14 +166,18 @@ void BM_EliminarEnviadosDeUnLote(benchmark::State& estado) {
         estado.PauseTiming();
         b.agregarFilas(50, 2, kNodo, kServidor, false, false);
         b.dao.comando(
-            "UPDATE COMUNICACIONES SET ENVIADO = TRUE WHERE ID IN (SELECT TOP 50 ID FROM COMUNICACIONES WHERE "
-            "ENVIADO = FALSE ORDER BY ID)");
+            "UPDATE COMUNICACIONES SET ENVIADO = TRUE WHERE ID IN "
+            "(SELECT TOP 50 ID FROM COMUNICACIONES WHERE ENVIADO = FALSE ORDER BY ID)");
         estado.ResumeTiming();
         b.dao.eliminarEnviados();
     }
     estado.SetItemsProcessed(estado.iterations() * 50);
 }
-BENCHMARK(BM_EliminarEnviadosDeUnLote)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_EliminarEnviadosDeUnLote)
+    ->Arg(1000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // All 100,000 rows confirmed (refilled untimed from a copy): the purge removes them all.
 void BM_EliminarEnviadosTodos(benchmark::State& estado) {

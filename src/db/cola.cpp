@@ -40,7 +40,8 @@ void guardarRecibido(DAO_Conexion& dao, const DiccionarioJson& registro, const s
     std::vector<Variante> valores;
     for (const char* nombre : {"Servicio", "Tabla", "Origen", "Destino", "Funcion", "Enviado"})
         valores.emplace_back(textoDe(registro, nombre));
-    for (int i = 1; i <= 39; ++i) valores.emplace_back(textoDe(registro, "Campo" + std::to_string(i)));
+    for (int i = 1; i <= 39; ++i)
+        valores.emplace_back(textoDe(registro, "Campo" + std::to_string(i)));
     valores.emplace_back(id);
     static const std::string sql = insercionRecibido();
     dao.comando(sql, valores);
@@ -52,15 +53,15 @@ void encolarAcuse(DAO_Conexion& dao, const DiccionarioJson& registro, const std:
     if (!(tabla.aDouble() > 0)) return;
     const Variante textoTabla(tabla.texto()), destino(textoDe(registro, "Destino"));
     Recordset rs = dao.Query(
-        "SELECT ID FROM COMUNICACIONES WHERE origen = ? AND destino = '000000000000000' AND tabla = ? AND servicio = 0 "
-        "AND campo1 = ?",
+        "SELECT ID FROM COMUNICACIONES WHERE origen = ? AND destino = '000000000000000' "
+        "AND tabla = ? AND servicio = 0 AND campo1 = ?",
         {destino, textoTabla, Variante(id)});
     if (!DAO_Conexion::RsVacio(rs)) return;
     dao.comando(
-        "INSERT INTO COMUNICACIONES (Servicio, Tabla, Origen, Destino, Funcion, Enviado, Campo1) VALUES (?, ?, ?, ?, ?, "
-        "?, ?)",
-        {Variante(int16_t{0}), textoTabla, destino, Variante(kServidorCentral), Variante("A"), Variante(false),
-         Variante(id)});
+        "INSERT INTO COMUNICACIONES (Servicio, Tabla, Origen, Destino, Funcion, Enviado, Campo1) "
+        "VALUES (?, ?, ?, ?, ?, ?, ?)",
+        {Variante(int16_t{0}), textoTabla, destino, Variante(kServidorCentral), Variante("A"),
+         Variante(false), Variante(id)});
 }
 
 // ---- Sent marking ----------------------------------------------------------------------------
@@ -78,23 +79,29 @@ std::optional<long> idConfirmado(const ValorJson& confirmacion) {
         case TipoVariante::Long:
         case TipoVariante::Single:
         case TipoVariante::Double:
-        case TipoVariante::Currency: numero = v.numero(); break;
+        case TipoVariante::Currency:
+            numero = v.numero();
+            break;
         case TipoVariante::String: {
             const std::string& t = v.textoCrudo();
-            if (t.empty() || t.size() > 10 || t.find_first_not_of("0123456789") != std::string::npos)
+            if (t.empty() || t.size() > 10 ||
+                t.find_first_not_of("0123456789") != std::string::npos)
                 return std::nullopt;
             numero = std::stod(t);
             break;
         }
-        default: return std::nullopt;
+        default:
+            return std::nullopt;
     }
-    if (numero != std::floor(numero) || numero < -2147483648.0 || numero > 2147483647.0) return std::nullopt;
+    if (numero != std::floor(numero) || numero < -2147483648.0 || numero > 2147483647.0)
+        return std::nullopt;
     return static_cast<long>(numero);
 }
 
 // What a confirmation holds as its value, for the console line that reports it.
 std::string valorDeConfirmacion(const ValorJson& confirmacion) {
-    const ValorJson* valor = confirmacion.esDiccionario() ? confirmacion.diccionario().buscar("valor") : nullptr;
+    const ValorJson* valor =
+        confirmacion.esDiccionario() ? confirmacion.diccionario().buscar("valor") : nullptr;
     if (!valor) return "ninguno";
     if (valor->esDiccionario() || valor->esColeccion()) return "un objeto o un arreglo";
     std::string texto = "\"";
@@ -111,16 +118,16 @@ std::string valorCopiado(Campo campo) {
 }
 
 std::string condicionPendientes(const std::string& nodo, const char* servicio) {
-    return "FROM COMUNICACIONES WHERE ENVIADO = False AND ISNUMERIC(TABLA) and Destino <> '" + nodo +
-           "' AND SERVICIO " + servicio + " and Origen <> '0' ";
+    return "FROM COMUNICACIONES WHERE ENVIADO = False AND ISNUMERIC(TABLA) and Destino <> '" +
+           nodo + "' AND SERVICIO " + servicio + " and Origen <> '0' ";
 }
 
 }  // namespace
 
 std::string DAO_Conexion::getComunicacion() {
     const std::string nodo = ValidarSql(getSyASys());
-    Recordset rs = Query("SELECT top 50 * " + condicionPendientes(nodo, "<> 4") + "ORDER BY ID UNION SELECT top 1  * " +
-                         condicionPendientes(nodo, "= 4"));
+    Recordset rs = Query("SELECT top 50 * " + condicionPendientes(nodo, "<> 4") +
+                         "ORDER BY ID UNION SELECT top 1  * " + condicionPendientes(nodo, "= 4"));
     return recordsetAJson(rs);  // "null" when nothing is pending
 }
 
@@ -140,8 +147,9 @@ long DAO_Conexion::setComunicacion(const ColeccionJson& registros) {
             conexion_.confirmarTransaccion();
         } catch (const ErrorNumerado& e) {
             conexion_.revertirTransaccion();
-            interfaz_.consola("Registro recibido " + std::to_string(numero) + (id.empty() ? "" : " (id " + id + ")") +
-                              " no guardado: error " + std::to_string(e.numero()) + " " + e.descripcion());
+            interfaz_.consola("Registro recibido " + std::to_string(numero) +
+                              (id.empty() ? "" : " (id " + id + ")") + " no guardado: error " +
+                              std::to_string(e.numero()) + " " + e.descripcion());
         } catch (...) {
             conexion_.revertirTransaccion();
             throw;
@@ -150,7 +158,8 @@ long DAO_Conexion::setComunicacion(const ColeccionJson& registros) {
     return numero;
 }
 
-void DAO_Conexion::encolarRegistro(Recordset& rs, int tabla, const std::string& funcion, const std::string& destino) {
+void DAO_Conexion::encolarRegistro(Recordset& rs, int tabla, const std::string& funcion,
+                                   const std::string& destino) {
     if (destino.empty() || RsVacio(rs)) return;
     std::string columnas = "Servicio, Tabla, Origen, Destino, Funcion ";
     std::string valores = "2, " + std::to_string(tabla) + ", '" + ValidarSql(getSyASys()) + "', '" +
@@ -169,11 +178,14 @@ void DAO_Conexion::encolarRegistros(Recordset& rs, int tabla) {
 // The branch code is what follows the client identifier in this node's identifier.
 void DAO_Conexion::setComunicacionSucursales(Recordset& rs, int tabla, const std::string& funcion) {
     const std::string nodo = getSyASys();
-    const std::string sucursal = nodo.size() > gIdCliente.size() ? nodo.substr(gIdCliente.size()) : "";
+    const std::string sucursal =
+        nodo.size() > gIdCliente.size() ? nodo.substr(gIdCliente.size()) : "";
     encolarRegistro(rs, tabla, funcion, kServidorCentral);
-    Recordset otras = Query("SELECT IDSYA FROM SUCYAGEN WHERE IDCLIENTE = '" + ValidarSql(gIdCliente) +
-                            "' AND IDSYA <> '" + ValidarSql(sucursal) + "'");
-    for (; !otras.Eof(); otras.MoveNext()) encolarRegistro(rs, tabla, funcion, gIdCliente + otras["IDSYA"].textoONulo());
+    Recordset otras =
+        Query("SELECT IDSYA FROM SUCYAGEN WHERE IDCLIENTE = '" + ValidarSql(gIdCliente) +
+              "' AND IDSYA <> '" + ValidarSql(sucursal) + "'");
+    for (; !otras.Eof(); otras.MoveNext())
+        encolarRegistro(rs, tabla, funcion, gIdCliente + otras["IDSYA"].textoONulo());
     CerrarRs(otras);
 }
 
@@ -185,8 +197,9 @@ void DAO_Conexion::marcarEnviados(const ColeccionJson& confirmaciones) {
         if (const std::optional<long> id = idConfirmado(confirmacion))
             setMarcaEnviado(*id);
         else
-            interfaz_.consola("Confirmacion " + std::to_string(numero) + " omitida, su valor no es un numero de fila: " +
-                              valorDeConfirmacion(confirmacion));
+            interfaz_.consola(
+                "Confirmacion " + std::to_string(numero) +
+                " omitida, su valor no es un numero de fila: " + valorDeConfirmacion(confirmacion));
     }
 }
 
@@ -196,8 +209,8 @@ void DAO_Conexion::setMarcaEnviado(long id) {
 
 // Local-only rows (Origen or Destino "0") are never purged.
 void DAO_Conexion::eliminarEnviados() {
-    comando("DELETE FROM COMUNICACIONES WHERE ENVIADO = TRUE AND Destino <> '" + ValidarSql(getSyASys()) +
-            "' AND (DESTINO <> '0' AND ORIGEN <> '0') ");
-    comando("DELETE FROM COMUNICACIONES WHERE ENVIADO = TRUE AND Destino = '" + ValidarSql(getSyASys()) +
-            "' AND FUNCION = 'X' ");
+    comando("DELETE FROM COMUNICACIONES WHERE ENVIADO = TRUE AND Destino <> '" +
+            ValidarSql(getSyASys()) + "' AND (DESTINO <> '0' AND ORIGEN <> '0') ");
+    comando("DELETE FROM COMUNICACIONES WHERE ENVIADO = TRUE AND Destino = '" +
+            ValidarSql(getSyASys()) + "' AND FUNCION = 'X' ");
 }

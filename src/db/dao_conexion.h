@@ -97,13 +97,14 @@ class DAO_Conexion {
     // The 15 newest messages written here, newest first.
     std::vector<clsMensaje> getListaMensajes();
     // Queues a support request (Tabla 20) with the business name; an empty message does nothing.
-    void setEMailSoporte(const std::string& primero, const std::string& mensaje, const std::string& tercero);
+    void setEMailSoporte(const std::string& primero, const std::string& mensaje,
+                         const std::string& tercero);
 
-private:
+  private:
     // A request row (Servicio 4) for the server with the values in Campo1, Campo2, ...
     void setSolicitud(int tabla, const std::vector<std::string>& valores);
 
-public:
+  public:
     // ---- Catalogue replication (db/inventario.cpp) -------------------------------------------
 
     // A catalogue request row (Servicio 1) for table code 1, 2 or 3; nothing without a destination.

@@ -81,7 +81,7 @@ struct tipoInsumo {
 
 // A message of the MENSAJE table, as the message list gives it.
 class clsMensaje {
-public:
+  public:
     long getId() const { return id_; }
     void setId(long id) { id_ = id; }
     const std::string& getMensaje() const { return mensaje_; }
@@ -93,7 +93,7 @@ public:
     double Fecha() const { return fecha_; }  // a serial day number
     void setFecha(double fecha) { fecha_ = fecha; }
 
-private:
+  private:
     long id_ = 0;
     std::string mensaje_;
     std::string origen_;
