@@ -14,6 +14,8 @@ namespace {
 const char* const kServidorCentral = "000000000000000";
 
 // ---- Receiving -------------------------------------------------------------------------------
+// The received values are bound literally: a text that holds "::" is stored whole, not read as
+// a named parameter.
 
 // The stored row takes the record's members in this order, then its server id in Campo40.
 std::string insercionRecibido() {
@@ -35,7 +37,8 @@ std::string textoDe(const DiccionarioJson& registro, std::string_view nombre) {
 }
 
 void guardarRecibido(DAO_Conexion& dao, const DiccionarioJson& registro, const std::string& id) {
-    Recordset rs = dao.Query("SELECT ID FROM COMUNICACIONES WHERE CAMPO40 = ?", {Variante(id)});
+    Recordset rs = dao.conexion().consultar("SELECT ID FROM COMUNICACIONES WHERE CAMPO40 = ?",
+                                            {Variante(id)}, UsoParametros::Literal);
     if (!DAO_Conexion::RsVacio(rs)) return;
     std::vector<Variante> valores;
     for (const char* nombre : {"Servicio", "Tabla", "Origen", "Destino", "Funcion", "Enviado"})
@@ -44,7 +47,7 @@ void guardarRecibido(DAO_Conexion& dao, const DiccionarioJson& registro, const s
         valores.emplace_back(textoDe(registro, "Campo" + std::to_string(i)));
     valores.emplace_back(id);
     static const std::string sql = insercionRecibido();
-    dao.comando(sql, valores);
+    dao.conexion().ejecutar(sql, valores, UsoParametros::Literal);
 }
 
 // The receipt tells the server that this node (the record's Destino) holds the record.
@@ -52,16 +55,17 @@ void encolarAcuse(DAO_Conexion& dao, const DiccionarioJson& registro, const std:
     const Variante& tabla = registro.miembro("Tabla").escalar();
     if (!(tabla.aDouble() > 0)) return;
     const Variante textoTabla(tabla.texto()), destino(textoDe(registro, "Destino"));
-    Recordset rs = dao.Query(
+    Recordset rs = dao.conexion().consultar(
         "SELECT ID FROM COMUNICACIONES WHERE origen = ? AND destino = '000000000000000' "
         "AND tabla = ? AND servicio = 0 AND campo1 = ?",
-        {destino, textoTabla, Variante(id)});
+        {destino, textoTabla, Variante(id)}, UsoParametros::Literal);
     if (!DAO_Conexion::RsVacio(rs)) return;
-    dao.comando(
+    dao.conexion().ejecutar(
         "INSERT INTO COMUNICACIONES (Servicio, Tabla, Origen, Destino, Funcion, Enviado, Campo1) "
         "VALUES (?, ?, ?, ?, ?, ?, ?)",
         {Variante(int16_t{0}), textoTabla, destino, Variante(kServidorCentral), Variante("A"),
-         Variante(false), Variante(id)});
+         Variante(false), Variante(id)},
+        UsoParametros::Literal);
 }
 
 // ---- Sent marking ----------------------------------------------------------------------------

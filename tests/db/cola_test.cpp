@@ -135,19 +135,25 @@ TEST_F(Cola, SoloLasTablasPositivasLlevanAcuse) {
     EXPECT_EQ(cola({"Servicio", "Campo1"}), (Filas{{"2", "contenido"}, {"0", "80"}}));
 }
 
-// With the id spliced into the duplicate check, the id below would find the row that is already
-// there and the record would be taken for a duplicate.
-TEST_F(Cola, LosValoresRecibidosNoSeEmpalmanEnLasSentencias) {
+// Received values are bound, and bound as they came. Spliced into the duplicate check, the first
+// id would find the row already there and its record would be taken for a duplicate; read as
+// "nombre::valor", the texts of the second record would lose their first part.
+TEST_F(Cola, LosValoresRecibidosSeGuardanTalComoLlegan) {
     base.ejecutar(
         "INSERT INTO COMUNICACIONES (Servicio, Tabla, Destino, Campo40) VALUES (2, 12, 'x', '5')");
     const std::string id = "x' OR '1'='1";
-    const ColeccionJson llegada = respuesta({registro(id, "12", "False", "O'Higgins")});
+    std::string conDosPuntos = registro("7::8", "12");
+    conDosPuntos.replace(conDosPuntos.find("contenido"), 9, "nota::sin cebolla");
+    const ColeccionJson llegada =
+        respuesta({registro(id, "12", "False", "O'Higgins"), conDosPuntos});
     dao.setComunicacion(llegada);
     dao.setComunicacion(llegada);
     EXPECT_EQ(cola({"Servicio", "Origen", "Destino", "Campo1", "Campo40"}),
               (Filas{{"2", "NULL", "x", "NULL", "5"},
                      {"2", "000001234500001", "O'Higgins", "contenido", id},
-                     {"0", "O'Higgins", kServidor, id, "NULL"}}));
+                     {"0", "O'Higgins", kServidor, id, "NULL"},
+                     {"2", "000001234500001", kNodo, "nota::sin cebolla", "7::8"},
+                     {"0", kNodo, kServidor, "7::8", "NULL"}}));
     EXPECT_TRUE(interfaz.lineasConsola.empty());
 }
 
