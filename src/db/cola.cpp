@@ -11,8 +11,6 @@
 
 namespace {
 
-const char* const kServidorCentral = "000000000000000";
-
 // ---- Receiving -------------------------------------------------------------------------------
 // The received values are bound literally: a text that holds "::" is stored whole, not read as
 // a named parameter.
@@ -63,8 +61,8 @@ void encolarAcuse(DAO_Conexion& dao, const DiccionarioJson& registro, const std:
     dao.conexion().ejecutar(
         "INSERT INTO COMUNICACIONES (Servicio, Tabla, Origen, Destino, Funcion, Enviado, Campo1) "
         "VALUES (?, ?, ?, ?, ?, ?, ?)",
-        {Variante(int16_t{0}), textoTabla, destino, Variante(kServidorCentral), Variante("A"),
-         Variante(false), Variante(id)},
+        {Variante(int16_t{0}), textoTabla, destino, Variante(DAO_Conexion::kServidorCentral),
+         Variante("A"), Variante(false), Variante(id)},
         UsoParametros::Literal);
 }
 

@@ -71,6 +71,9 @@ class DAO_Conexion {
 
     // ---- Queue (db/cola.cpp) ------------------------------------------------------------------
 
+    // The node identifier of the central server.
+    static constexpr const char* kServidorCentral = "000000000000000";
+
     // The next batch to send: up to 50 pending rows and one request row, as the JSON payload,
     // or "null" when nothing is pending.
     std::string getComunicacion();

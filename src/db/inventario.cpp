@@ -3,7 +3,6 @@
 
 namespace {
 
-const char* const kServidorCentral = "000000000000000";
 struct TablaCatalogo {
     int tabla;
     const char* consulta;
