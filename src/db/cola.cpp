@@ -12,6 +12,8 @@
 namespace {
 
 // ---- Receiving -------------------------------------------------------------------------------
+// The received values are bound literally: a text that holds "::" is stored whole, not read as
+// a named parameter.
 
 // The stored row takes the record's members in this order, then its server id in Campo40.
 std::string insercionRecibido() {
@@ -33,7 +35,8 @@ std::string textoDe(const DiccionarioJson& registro, std::string_view nombre) {
 }
 
 void guardarRecibido(DAO_Conexion& dao, const DiccionarioJson& registro, const std::string& id) {
-    Recordset rs = dao.Query("SELECT ID FROM COMUNICACIONES WHERE CAMPO40 = ?", {Variante(id)});
+    Recordset rs = dao.conexion().consultar("SELECT ID FROM COMUNICACIONES WHERE CAMPO40 = ?",
+                                            {Variante(id)}, UsoParametros::Literal);
     if (!DAO_Conexion::RsVacio(rs)) return;
     std::vector<Variante> valores;
     for (const char* nombre : {"Servicio", "Tabla", "Origen", "Destino", "Funcion", "Enviado"})
@@ -42,7 +45,7 @@ void guardarRecibido(DAO_Conexion& dao, const DiccionarioJson& registro, const s
         valores.emplace_back(textoDe(registro, "Campo" + std::to_string(i)));
     valores.emplace_back(id);
     static const std::string sql = insercionRecibido();
-    dao.comando(sql, valores);
+    dao.conexion().ejecutar(sql, valores, UsoParametros::Literal);
 }
 
 // The receipt tells the server that this node (the record's Destino) holds the record.
@@ -50,18 +53,17 @@ void encolarAcuse(DAO_Conexion& dao, const DiccionarioJson& registro, const std:
     const Variante& tabla = registro.miembro("Tabla").escalar();
     if (!(tabla.aDouble() > 0)) return;
     const Variante textoTabla(tabla.texto()), destino(textoDe(registro, "Destino"));
-    Recordset rs = dao.Query(
-        "SELECT ID FROM COMUNICACIONES WHERE origen = ? AND destino = '000000000000000' AND tabla "
-        "= ? AND servicio = 0 "
-        "AND campo1 = ?",
-        {destino, textoTabla, Variante(id)});
+    Recordset rs = dao.conexion().consultar(
+        "SELECT ID FROM COMUNICACIONES WHERE origen = ? AND destino = '000000000000000' "
+        "AND tabla = ? AND servicio = 0 AND campo1 = ?",
+        {destino, textoTabla, Variante(id)}, UsoParametros::Literal);
     if (!DAO_Conexion::RsVacio(rs)) return;
-    dao.comando(
+    dao.conexion().ejecutar(
         "INSERT INTO COMUNICACIONES (Servicio, Tabla, Origen, Destino, Funcion, Enviado, Campo1) "
-        "VALUES (?, ?, ?, ?, ?, "
-        "?, ?)",
-        {Variante(int16_t{0}), textoTabla, destino, Variante(kServidorCentral), Variante("A"),
-         Variante(false), Variante(id)});
+        "VALUES (?, ?, ?, ?, ?, ?, ?)",
+        {Variante(int16_t{0}), textoTabla, destino, Variante(kServidorCentral),
+         Variante("A"), Variante(false), Variante(id)},
+        UsoParametros::Literal);
 }
 
 // ---- Sent marking ----------------------------------------------------------------------------
@@ -98,13 +100,15 @@ std::optional<long> idConfirmado(const ValorJson& confirmacion) {
     return static_cast<long>(numero);
 }
 
-// What a confirmation holds, for the console line that reports it.
-std::string textoDeConfirmacion(const ValorJson& confirmacion) {
-    if (!confirmacion.esDiccionario()) return "(no es un objeto)";
-    const ValorJson* valor = confirmacion.diccionario().buscar("valor");
-    if (!valor) return "(sin \"valor\")";
-    if (valor->esDiccionario() || valor->esColeccion()) return "(no es un valor simple)";
-    return "\"" + valor->escalar().textoONulo() + "\"";
+// What a confirmation holds as its value, for the console line that reports it.
+std::string valorDeConfirmacion(const ValorJson& confirmacion) {
+    const ValorJson* valor =
+        confirmacion.esDiccionario() ? confirmacion.diccionario().buscar("valor") : nullptr;
+    if (!valor) return "ninguno";
+    if (valor->esDiccionario() || valor->esColeccion()) return "un objeto o un arreglo";
+    std::string texto = "\"";
+    texto += valor->escalar().textoONulo();
+    return texto += "\"";
 }
 
 // ---- Enqueueing ------------------------------------------------------------------------------
@@ -195,8 +199,9 @@ void DAO_Conexion::marcarEnviados(const ColeccionJson& confirmaciones) {
         if (const std::optional<long> id = idConfirmado(confirmacion))
             setMarcaEnviado(*id);
         else
-            interfaz_.consola("Confirmacion " + std::to_string(numero) + " omitida: " +
-                              textoDeConfirmacion(confirmacion) + " no es un numero de fila");
+            interfaz_.consola(
+                "Confirmacion " + std::to_string(numero) +
+                " omitida, su valor no es un numero de fila: " + valorDeConfirmacion(confirmacion));
     }
 }
 
