@@ -61,8 +61,8 @@ void encolarAcuse(DAO_Conexion& dao, const DiccionarioJson& registro, const std:
     dao.conexion().ejecutar(
         "INSERT INTO COMUNICACIONES (Servicio, Tabla, Origen, Destino, Funcion, Enviado, Campo1) "
         "VALUES (?, ?, ?, ?, ?, ?, ?)",
-        {Variante(int16_t{0}), textoTabla, destino, Variante(kServidorCentral),
-         Variante("A"), Variante(false), Variante(id)},
+        {Variante(int16_t{0}), textoTabla, destino, Variante(kServidorCentral), Variante("A"),
+         Variante(false), Variante(id)},
         UsoParametros::Literal);
 }
 

@@ -42,6 +42,10 @@ class DAO_Conexion {
     Recordset Query(std::string_view sql, const std::vector<Variante>& parametros = {});
     // An updatable set; on any error two message boxes and an unopened set.
     Recordset QueryUpdate(std::string_view sql);
+    // The same for values read from the tables or received from the network: every value binds
+    // as it is (a text holding "::" is a value, not a named parameter).
+    long comandoConValores(std::string_view sql, const std::vector<Variante>& valores);
+    Recordset QueryConValores(std::string_view sql, const std::vector<Variante>& valores);
     static bool RsVacio(const Recordset& rs);
     // The value as text with every apostrophe doubled; Null gives the empty text.
     static std::string ValidarSql(const Variante& valor);
