@@ -45,7 +45,7 @@ void BM_ComandoInsertFilaDeCola(benchmark::State& estado) {
     for (auto _ : estado) c.ejecutar(filaDeCola(++n));
     estado.SetItemsProcessed(estado.iterations());
 }
-BENCHMARK(BM_ComandoInsertFilaDeCola)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ComandoInsertFilaDeCola)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 // The floor: the same text prepared each time straight through SQLite's C API, on a connection
 // set up the same way (WAL, synchronous=FULL, the JET collation the schema's indexes use).
@@ -65,7 +65,7 @@ void BM_SqliteDirectoInsertFilaDeCola(benchmark::State& estado) {
     sqlite3_close(db);
     estado.SetItemsProcessed(estado.iterations());
 }
-BENCHMARK(BM_SqliteDirectoInsertFilaDeCola)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SqliteDirectoInsertFilaDeCola)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 void BM_QueryInstantaneaDeMilFilas(benchmark::State& estado) {
     Conexion c;
@@ -101,7 +101,7 @@ void BM_ActualizableAgregarUnaFila(benchmark::State& estado) {
     }
     estado.SetItemsProcessed(estado.iterations());
 }
-BENCHMARK(BM_ActualizableAgregarUnaFila)->Arg(100)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ActualizableAgregarUnaFila)->Arg(100)->Arg(100000)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
