@@ -18,7 +18,8 @@ namespace fs = std::filesystem;
 namespace {
 
 std::string baseNueva(const std::string& nombre) {
-    fs::path ruta = fs::temp_directory_path() / ("bench-ado-" + std::to_string(::getpid()) + "-" + nombre + ".db");
+    fs::path ruta = fs::temp_directory_path() /
+                    ("bench-ado-" + std::to_string(::getpid()) + "-" + nombre + ".db");
     fs::remove(ruta);
     fs::remove(ruta.string() + "-wal");
     fs::remove(ruta.string() + "-shm");
@@ -28,7 +29,8 @@ std::string baseNueva(const std::string& nombre) {
 
 // An outbound queue row of 46 written columns, as the queue writes one, unique per call.
 std::string filaDeCola(long n) {
-    std::string columnas = "Servicio, Tabla, Origen, Destino, Funcion", valores = "2, 12, '000001234500001', '000000000000000', 'A'";
+    std::string columnas = "Servicio, Tabla, Origen, Destino, Funcion",
+                valores = "2, 12, '000001234500001', '000000000000000', 'A'";
     for (int i = 1; i <= 40; ++i) {
         columnas += ", Campo" + std::to_string(i);
         valores += ", 'valor " + std::to_string(n) + "-" + std::to_string(i) + "'";
@@ -85,8 +87,10 @@ void BM_ActualizableAgregarUnaFila(benchmark::State& estado) {
     c.abrir(baseNueva("actualizable-" + std::to_string(estado.range(0))));
     c.iniciarTransaccion();
     for (long n = 0; n < estado.range(0); ++n)
-        c.ejecutar("INSERT INTO MovInv (Codigo, Nombre, Cantidad, Fecha) VALUES (?, 'Papa', 1, #2024/03/05#)",
-                   {Variante(std::to_string(n))});
+        c.ejecutar(
+            "INSERT INTO MovInv (Codigo, Nombre, Cantidad, Fecha) VALUES (?, 'Papa', 1, "
+            "#2024/03/05#)",
+            {Variante(std::to_string(n))});
     c.confirmarTransaccion();
     for (auto _ : estado) {
         Recordset rs = c.abrirActualizable("MovInv");

@@ -36,7 +36,8 @@ Actualizable analizarActualizable(std::string_view texto) {
     std::vector<Token> t = tokenizarJet(texto);
     while (!t.empty() && t.back().es(";")) t.pop_back();
     if (t.size() == 1 && t[0].clase == ClaseToken::Palabra)
-        return {nombreSinDelimitar(t[0].texto), "SELECT _rowid_ AS jet_fila_, * FROM " + t[0].texto};
+        return {nombreSinDelimitar(t[0].texto),
+                "SELECT _rowid_ AS jet_fila_, * FROM " + t[0].texto};
     if (t.size() < 4 || !t[0].es("SELECT") || !t[1].es("*") || !t[2].es("FROM") ||
         t[3].clase != ClaseToken::Palabra)
         throw errores_ado::noActualizable();
@@ -45,14 +46,16 @@ Actualizable analizarActualizable(std::string_view texto) {
     for (size_t k = 4; k < t.size(); ++k)
         if (t[k].es("JOIN") || t[k].es(",")) throw errores_ado::noActualizable();
     std::vector<Token> resto(t.begin() + 2, t.end());
-    return {nombreSinDelimitar(t[3].texto),
-            "SELECT " + referencia + "._rowid_ AS jet_fila_, " + referencia + ".* " + escribirTokens(resto)};
+    return {nombreSinDelimitar(t[3].texto), "SELECT " + referencia + "._rowid_ AS jet_fila_, " +
+                                                referencia + ".* " + escribirTokens(resto)};
 }
 
 }  // namespace
 
 Conexion::Conexion() : estado_(std::make_shared<EstadoConexion>()) {}
-Conexion::~Conexion() { cerrar(); }
+Conexion::~Conexion() {
+    cerrar();
+}
 
 void Conexion::abrir(const std::string& ruta) {
     cerrar();
@@ -78,7 +81,8 @@ void Conexion::crear(const std::string& ruta) {
         throw ErrorNumerado(3204, "Database already exists: '" + ruta + "'.");
     cerrar();
     sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(ruta.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    int rc =
+        sqlite3_open_v2(ruta.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     try {
         if (rc != SQLITE_OK) throw errores_ado::deSqlite(db, rc, ruta);
         configurar(db, ruta);
@@ -90,14 +94,18 @@ void Conexion::crear(const std::string& ruta) {
     estado_->ruta = ruta;
 }
 
-bool Conexion::abierta() const { return estado_->db != nullptr; }
+bool Conexion::abierta() const {
+    return estado_->db != nullptr;
+}
 
 void Conexion::cerrar() {
     // Result sets still open keep the shared state; they find it closed from now on.
     estado_->cerrar();
 }
 
-const std::string& Conexion::ruta() const { return estado_->ruta; }
+const std::string& Conexion::ruta() const {
+    return estado_->ruta;
+}
 
 long Conexion::ejecutar(std::string_view sql, const std::vector<Variante>& parametros) {
     EstadoConexion& e = *estado_;
@@ -130,9 +138,10 @@ Recordset Conexion::abrirActualizable(std::string_view sqlOTabla) {
     Actualizable a = analizarActualizable(sqlOTabla);
     const std::vector<ColumnaTabla>* columnas = e.columnas(a.tabla);
     if (!columnas)
-        throw ErrorNumerado(errores_ado::kTablaInexistente,
-                            "The Microsoft Jet database engine cannot find the input table or query '" + a.tabla +
-                                "'. Make sure it exists and that its name is spelled correctly.");
+        throw ErrorNumerado(
+            errores_ado::kTablaInexistente,
+            "The Microsoft Jet database engine cannot find the input table or query '" + a.tabla +
+                "'. Make sure it exists and that its name is spelled correctly.");
     Recordset rs;
     for (const auto& c : *columnas) rs.campos_.push_back(descripcionDeColumna(c));
     rs.abierto_ = true;
@@ -156,10 +165,13 @@ void Conexion::confirmarTransaccion() {
 
 void Conexion::revertirTransaccion() {
     estado_->exigirAbierta();
-    if (!sqlite3_get_autocommit(estado_->db)) ejecutarDirecto(estado_->db, "ROLLBACK", estado_->ruta);
+    if (!sqlite3_get_autocommit(estado_->db))
+        ejecutarDirecto(estado_->db, "ROLLBACK", estado_->ruta);
 }
 
-bool Conexion::enTransaccion() const { return estado_->db && !sqlite3_get_autocommit(estado_->db); }
+bool Conexion::enTransaccion() const {
+    return estado_->db && !sqlite3_get_autocommit(estado_->db);
+}
 
 long long Conexion::ultimoRowid() const {
     estado_->exigirAbierta();

@@ -13,7 +13,7 @@
 struct EstadoConexion;
 
 class Conexion {
-public:
+  public:
     Conexion();
     ~Conexion();
     Conexion(const Conexion&) = delete;
@@ -51,6 +51,6 @@ public:
     // The number of the row the last INSERT added.
     long long ultimoRowid() const;
 
-private:
+  private:
     std::shared_ptr<EstadoConexion> estado_;
 };

@@ -11,8 +11,12 @@ namespace {
 
 using Tokens = std::vector<Token>;
 
-Token palabra(std::string t) { return {ClaseToken::Palabra, std::move(t)}; }
-Token simbolo(std::string t) { return {ClaseToken::Simbolo, std::move(t)}; }
+Token palabra(std::string t) {
+    return {ClaseToken::Palabra, std::move(t)};
+}
+Token simbolo(std::string t) {
+    return {ClaseToken::Simbolo, std::move(t)};
+}
 bool esSimbolo(const Token& t, std::string_view s) {
     return t.clase == ClaseToken::Simbolo && t.texto == s;
 }
@@ -132,9 +136,11 @@ Tokens traducirConsulta(Tokens q) {
             parte.push_back({ClaseToken::Numero, top});
         }
         const bool ordenada = buscarNivelCero(parte, 0, parte.size(), "ORDER") < parte.size();
-        const bool envolver = partes.size() > 1 && (!top.empty() || (ordenada && i + 1 < partes.size()));
+        const bool envolver =
+            partes.size() > 1 && (!top.empty() || (ordenada && i + 1 < partes.size()));
         if (i > 0) anexar(salida, uniones[i - 1]);
-        if (envolver) anexar(salida, {palabra("SELECT"), simbolo("*"), palabra("FROM"), simbolo("(")});
+        if (envolver)
+            anexar(salida, {palabra("SELECT"), simbolo("*"), palabra("FROM"), simbolo("(")});
         anexar(salida, parte);
         if (envolver) salida.push_back(simbolo(")"));
     }
@@ -148,10 +154,14 @@ Tokens traducirConsulta(Tokens q) {
 Token literalAlmacenado(const Variante& v) {
     switch (v.tipo()) {
         case TipoVariante::Null:
-        case TipoVariante::Empty: return palabra("NULL");
-        case TipoVariante::Boolean: return {ClaseToken::Numero, v.numero() != 0 ? "1" : "0"};
-        case TipoVariante::Date: return {ClaseToken::Cadena, textoAlmacenado(v.numero())};
-        case TipoVariante::String: return {ClaseToken::Cadena, v.textoCrudo()};
+        case TipoVariante::Empty:
+            return palabra("NULL");
+        case TipoVariante::Boolean:
+            return {ClaseToken::Numero, v.numero() != 0 ? "1" : "0"};
+        case TipoVariante::Date:
+            return {ClaseToken::Cadena, textoAlmacenado(v.numero())};
+        case TipoVariante::String:
+            return {ClaseToken::Cadena, v.textoCrudo()};
         default: {
             char buffer[32];
             std::snprintf(buffer, sizeof buffer, "%.17g", v.numero());
@@ -172,20 +182,24 @@ const ColumnaTabla* columna(const std::vector<ColumnaTabla>* columnas, const std
 // is converted before it is bound; anything else is wrapped in jet_conv(valor, tipo), which
 // converts it when the statement runs. Either way a value the column
 // cannot take is a type mismatch (3464).
-Tokens convertido(const Tokens& valor, const ColumnaTabla* col, std::vector<MarcadorDeColumna>& marcadores) {
+Tokens convertido(const Tokens& valor, const ColumnaTabla* col,
+                  std::vector<MarcadorDeColumna>& marcadores) {
     if (!col) return valor;
     if (valor.size() == 1 && valor[0].clase == ClaseToken::Parametro && valor[0].texto.size() > 1 &&
         valor[0].texto[1] != ':') {
         marcadores.push_back({std::stoi(valor[0].texto.substr(1)), col->tipo});
         return valor;
     }
-    if (valor.size() == 1 && (valor[0].clase == ClaseToken::Cadena || valor[0].clase == ClaseToken::Numero)) {
-        const Variante literal = valor[0].clase == ClaseToken::Cadena ? Variante(valor[0].texto)
-                                                                      : Variante(std::stod(valor[0].texto));
+    if (valor.size() == 1 &&
+        (valor[0].clase == ClaseToken::Cadena || valor[0].clase == ClaseToken::Numero)) {
+        const Variante literal = valor[0].clase == ClaseToken::Cadena
+                                     ? Variante(valor[0].texto)
+                                     : Variante(std::stod(valor[0].texto));
         try {
             return {literalAlmacenado(convertirParaColumna(literal, col->tipo))};
         } catch (const ErrorNumerado&) {
-            throw ErrorNumerado(errores_ado::kTiposEnCriterio, "Data type mismatch in criteria expression.");
+            throw ErrorNumerado(errores_ado::kTiposEnCriterio,
+                                "Data type mismatch in criteria expression.");
         }
     }
     Tokens t{palabra("jet_conv"), simbolo("(")};
@@ -199,7 +213,8 @@ Tokens asignacionesConvertidas(const Tokens& lista, const std::vector<ColumnaTab
                                std::vector<MarcadorDeColumna>& marcadores) {
     std::vector<Tokens> piezas = partirPorComas(lista);
     for (Tokens& p : piezas) {
-        if (p.size() >= 4 && esSimbolo(p[1], ".") && esSimbolo(p[3], "=")) p.erase(p.begin(), p.begin() + 2);
+        if (p.size() >= 4 && esSimbolo(p[1], ".") && esSimbolo(p[3], "="))
+            p.erase(p.begin(), p.begin() + 2);
         if (p.size() < 3 || !esSimbolo(p[1], "=")) continue;
         Tokens valor = convertido(tramo(p, 2, p.size()), columna(columnas, p[0].texto), marcadores);
         p.resize(2);
@@ -210,7 +225,8 @@ Tokens asignacionesConvertidas(const Tokens& lista, const std::vector<ColumnaTab
 
 // UPDATE a [AS x] [INNER JOIN b [AS y] ON cond] SET ... [WHERE w]
 //   -> UPDATE a [AS x] SET ... [FROM b [AS y]] [WHERE (cond) AND (w)]
-void reescribirUpdate(Tokens& t, const ConsultorEsquema& esquema, std::vector<MarcadorDeColumna>& marcadores) {
+void reescribirUpdate(Tokens& t, const ConsultorEsquema& esquema,
+                      std::vector<MarcadorDeColumna>& marcadores) {
     const size_t set = buscarNivelCero(t, 1, t.size(), "SET");
     if (set == t.size() || set < 2) return;
     const size_t where = buscarNivelCero(t, set, t.size(), "WHERE");
@@ -229,8 +245,9 @@ void reescribirUpdate(Tokens& t, const ConsultorEsquema& esquema, std::vector<Ma
     Tokens salida{t[0]};
     anexar(salida, destino);
     salida.push_back(palabra("SET"));
-    anexar(salida, asignacionesConvertidas(tramo(t, set + 1, where), esquema(nombreSinDelimitar(destino[0].texto)),
-                                           marcadores));
+    anexar(salida,
+           asignacionesConvertidas(tramo(t, set + 1, where),
+                                   esquema(nombreSinDelimitar(destino[0].texto)), marcadores));
     if (!origen.empty()) {
         salida.push_back(palabra("FROM"));
         anexar(salida, origen);
@@ -250,7 +267,8 @@ void reescribirUpdate(Tokens& t, const ConsultorEsquema& esquema, std::vector<Ma
 
 // INSERT INTO t [(cols)] VALUES (...): each value converted for its column.
 // INSERT INTO t [(cols)] SELECT ...: the SELECT translated.
-void reescribirInsert(Tokens& t, const ConsultorEsquema& esquema, std::vector<MarcadorDeColumna>& marcadores) {
+void reescribirInsert(Tokens& t, const ConsultorEsquema& esquema,
+                      std::vector<MarcadorDeColumna>& marcadores) {
     if (t.size() < 4 || !t[1].es("INTO")) return;
     const std::vector<ColumnaTabla>* columnas = esquema(nombreSinDelimitar(t[2].texto));
     size_t k = 3;
@@ -271,7 +289,8 @@ void reescribirInsert(Tokens& t, const ConsultorEsquema& esquema, std::vector<Ma
     const size_t cierre = cierreDe(t, k + 1);
     std::vector<Tokens> valores = partirPorComas(tramo(t, k + 2, cierre));
     if (valores.size() != nombres.size()) return;  // the database reports the mismatch
-    for (size_t i = 0; i < valores.size(); ++i) valores[i] = convertido(valores[i], columna(columnas, nombres[i]), marcadores);
+    for (size_t i = 0; i < valores.size(); ++i)
+        valores[i] = convertido(valores[i], columna(columnas, nombres[i]), marcadores);
     reemplazar(t, k + 2, cierre, unirConComas(valores));
 }
 
@@ -297,7 +316,9 @@ size_t finOperando(const Tokens& t, size_t j) {
     if (esSimbolo(t[j], "(")) return cierreDe(t, j) + 1;
     if (t[j].clase == ClaseToken::Palabra) {
         if (j + 1 < t.size() && esSimbolo(t[j + 1], "(")) return cierreDe(t, j + 1) + 1;
-        while (j + 2 < t.size() && esSimbolo(t[j + 1], ".") && t[j + 2].clase == ClaseToken::Palabra) j += 2;
+        while (j + 2 < t.size() && esSimbolo(t[j + 1], ".") &&
+               t[j + 2].clase == ClaseToken::Palabra)
+            j += 2;
     }
     return j + 1;
 }
@@ -340,8 +361,8 @@ bool enListaIn(const Tokens& t, size_t i) {
 void compararSinMayusculas(Tokens& t) {
     for (size_t i = 0; i < t.size(); ++i) {
         if (t[i].clase != ClaseToken::Cadena) continue;
-        const bool comparada = (i > 0 && esComparacion(t[i - 1])) || (i + 1 < t.size() && esComparacion(t[i + 1])) ||
-                               enListaIn(t, i);
+        const bool comparada = (i > 0 && esComparacion(t[i - 1])) ||
+                               (i + 1 < t.size() && esComparacion(t[i + 1])) || enListaIn(t, i);
         if (!comparada || (i + 1 < t.size() && t[i + 1].es("COLLATE"))) continue;
         t.insert(t.begin() + static_cast<long>(i) + 1, {palabra("COLLATE"), palabra("JET")});
         i += 2;
@@ -353,7 +374,8 @@ void compararSinMayusculas(Tokens& t) {
 void prepararPalabras(Tokens& t) {
     int marcador = 0;
     for (size_t i = 0; i < t.size(); ++i) {
-        if (t[i].clase == ClaseToken::Parametro && t[i].texto == "?") t[i].texto = "?" + std::to_string(++marcador);
+        if (t[i].clase == ClaseToken::Parametro && t[i].texto == "?")
+            t[i].texto = "?" + std::to_string(++marcador);
         const bool llamada = i + 1 < t.size() && esSimbolo(t[i + 1], "(");
         if (llamada && t[i].es("LEFT")) t[i].texto = "jet_left";
         if (llamada && t[i].es("RIGHT")) t[i].texto = "jet_right";

@@ -37,7 +37,7 @@ struct SentenciaTraducida {
 };
 
 class DialectoJet {
-public:
+  public:
     // Raises 3075 when the text cannot be translated (an unclosed text, an empty #date#).
     static SentenciaTraducida traducir(std::string_view jet, const ConsultorEsquema& esquema);
 };

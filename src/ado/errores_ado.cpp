@@ -19,7 +19,8 @@ ErrorNumerado tipoIncorrecto() {
 ErrorNumerado elementoInexistente(std::string_view nombre) {
     return ErrorNumerado(kElementoInexistente,
                          "Item cannot be found in the collection corresponding to the requested "
-                         "name or ordinal: " + std::string(nombre));
+                         "name or ordinal: " +
+                             std::string(nombre));
 }
 ErrorNumerado objetoCerrado() {
     return ErrorNumerado(kObjetoCerrado, "Operation is not allowed when the object is closed.");
@@ -72,7 +73,8 @@ ErrorNumerado deSqlite(sqlite3* db, int codigo, std::string_view contexto) {
     switch (codigo & 0xFF) {
         case SQLITE_BUSY:
         case SQLITE_LOCKED:
-            return ErrorNumerado(kBloqueado, "Could not update; currently locked. (" + mensaje + ")");
+            return ErrorNumerado(kBloqueado,
+                                 "Could not update; currently locked. (" + mensaje + ")");
         case SQLITE_CANTOPEN:
             return ErrorNumerado(kArchivoInexistente,
                                  "Could not find file '" + std::string(contexto) + "'.");
@@ -84,16 +86,21 @@ ErrorNumerado deSqlite(sqlite3* db, int codigo, std::string_view contexto) {
                                            "'. The file may be corrupt. (" + mensaje + ")");
         case SQLITE_READONLY:
             return ErrorNumerado(3027, "Cannot update. Database or object is read-only.");
-        case SQLITE_FULL: return ErrorNumerado(3026, "Not enough space on disk.");
-        case SQLITE_IOERR: return ErrorNumerado(3043, "Disk or network error. (" + mensaje + ")");
+        case SQLITE_FULL:
+            return ErrorNumerado(3026, "Not enough space on disk.");
+        case SQLITE_IOERR:
+            return ErrorNumerado(3043, "Disk or network error. (" + mensaje + ")");
         case SQLITE_CONSTRAINT:
             if (contiene(mensaje, "NOT NULL"))
-                return ErrorNumerado(3314, "The field cannot contain a Null value (" + mensaje + ")");
+                return ErrorNumerado(3314,
+                                     "The field cannot contain a Null value (" + mensaje + ")");
             return ErrorNumerado(kDuplicado,
                                  "The changes you requested to the table were not successful "
                                  "because they would create duplicate values in the index, "
-                                 "primary key, or relationship. (" + mensaje + ")");
-        default: return deMensaje(mensaje, contexto);
+                                 "primary key, or relationship. (" +
+                                     mensaje + ")");
+        default:
+            return deMensaje(mensaje, contexto);
     }
 }
 

@@ -5,7 +5,8 @@
 #include "ado/texto_jet.h"
 
 DescripcionCampo descripcionDeColumna(const ColumnaTabla& c) {
-    return {c.nombre, c.tipo, c.autonumerico ? kAtributosAutonumerico : atributosDeColumna(c.tipo, c.admiteNull),
+    return {c.nombre, c.tipo,
+            c.autonumerico ? kAtributosAutonumerico : atributosDeColumna(c.tipo, c.admiteNull),
             c.autonumerico};
 }
 
@@ -76,7 +77,8 @@ void EstadoConexion::enlazarTodos(const SentenciaPreparada& p, std::vector<Varia
         try {
             valor = convertirParaColumna(valor, m.tipo);
         } catch (const ErrorNumerado&) {
-            throw ErrorNumerado(errores_ado::kTiposEnCriterio, "Data type mismatch in criteria expression.");
+            throw ErrorNumerado(errores_ado::kTiposEnCriterio,
+                                "Data type mismatch in criteria expression.");
         }
     }
     enlazarTodos(p.sentencia, valores);
@@ -112,9 +114,11 @@ std::vector<DescripcionCampo> EstadoConexion::describir(sqlite3_stmt* sentencia,
             }
         }
         if (campo.tipo == adEmpty) {
-            if (const char* declarado = sqlite3_column_decltype(sentencia, i)) campo.tipo = tipoDeDeclaracion(declarado);
+            if (const char* declarado = sqlite3_column_decltype(sentencia, i))
+                campo.tipo = tipoDeDeclaracion(declarado);
         }
-        if (campo.tipo != adEmpty && campo.atributos == 0) campo.atributos = atributosDeColumna(campo.tipo, true);
+        if (campo.tipo != adEmpty && campo.atributos == 0)
+            campo.atributos = atributosDeColumna(campo.tipo, true);
         campos.push_back(campo);
     }
     return campos;
@@ -124,13 +128,16 @@ namespace {
 // A column typed by nothing but its values takes the type of its first value that is not Null.
 void tiparPorValor(DescripcionCampo& campo, const Variante& valor) {
     if (campo.tipo != adEmpty || valor.esNull()) return;
-    campo.tipo = valor.esTexto() ? adVarWChar : valor.tipo() == TipoVariante::Long ? adInteger : adDouble;
+    campo.tipo = valor.esTexto()                      ? adVarWChar
+                 : valor.tipo() == TipoVariante::Long ? adInteger
+                                                      : adDouble;
     campo.atributos = atributosDeColumna(campo.tipo, true);
 }
 }  // namespace
 
 std::vector<std::vector<Variante>> EstadoConexion::leerFilas(sqlite3_stmt* sentencia,
-                                                             std::vector<DescripcionCampo>& campos, int desde,
+                                                             std::vector<DescripcionCampo>& campos,
+                                                             int desde,
                                                              std::vector<long long>* rowids,
                                                              std::string_view contexto) {
     std::vector<TipoAdo> tipos;
@@ -156,14 +163,16 @@ std::vector<std::vector<Variante>> EstadoConexion::leerFilas(sqlite3_stmt* sente
     }
     sqlite3_reset(sentencia);
     for (auto& c : campos)
-        if (c.tipo == adEmpty) c.tipo = adVarWChar, c.atributos = atributosDeColumna(adVarWChar, true);
+        if (c.tipo == adEmpty)
+            c.tipo = adVarWChar, c.atributos = atributosDeColumna(adVarWChar, true);
     return filas;
 }
 
 const std::vector<ColumnaTabla>* EstadoConexion::columnas(std::string_view tabla) {
     const std::string clave = mayusculasJet(tabla);
     if (auto it = tablas_.find(clave); it != tablas_.end()) return &it->second;
-    sqlite3_stmt* info = prepararNativa("SELECT name, type, \"notnull\", pk FROM pragma_table_info(?)");
+    sqlite3_stmt* info =
+        prepararNativa("SELECT name, type, \"notnull\", pk FROM pragma_table_info(?)");
     sqlite3_bind_text(info, 1, std::string(tabla).c_str(), -1, SQLITE_TRANSIENT);
     std::vector<ColumnaTabla> cols;
     int clavesPrimarias = 0;
@@ -173,7 +182,8 @@ const std::vector<ColumnaTabla>* EstadoConexion::columnas(std::string_view tabla
         const char* declarado = reinterpret_cast<const char*>(sqlite3_column_text(info, 1));
         c.tipo = tipoDeDeclaracion(declarado ? declarado : "");
         c.admiteNull = sqlite3_column_int(info, 2) == 0;
-        c.autonumerico = sqlite3_column_int(info, 3) == 1 && mayusculasJet(declarado ? declarado : "") == "INTEGER";
+        c.autonumerico = sqlite3_column_int(info, 3) == 1 &&
+                         mayusculasJet(declarado ? declarado : "") == "INTEGER";
         clavesPrimarias += sqlite3_column_int(info, 3) > 0;
         cols.push_back(std::move(c));
     }

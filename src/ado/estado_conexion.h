@@ -40,8 +40,9 @@ struct EstadoConexion {
     void ejecutarHastaElFin(sqlite3_stmt* sentencia, std::string_view contexto);
     // Steps a statement through its rows, reading the columns from `desde` on, and resets it.
     // `rowids`, when given, receives column 0 of each row.
-    std::vector<std::vector<Variante>> leerFilas(sqlite3_stmt* sentencia, std::vector<DescripcionCampo>& campos,
-                                                 int desde, std::vector<long long>* rowids,
+    std::vector<std::vector<Variante>> leerFilas(sqlite3_stmt* sentencia,
+                                                 std::vector<DescripcionCampo>& campos, int desde,
+                                                 std::vector<long long>* rowids,
                                                  std::string_view contexto);
     // The fields of the statement's columns from `desde` on, typed from the table column they
     // come from, else from the declared type; adEmpty when only the values can tell.
@@ -51,7 +52,7 @@ struct EstadoConexion {
     // Forgets translations and column lists after the schema changed.
     void olvidarEsquema();
 
-private:
+  private:
     void olvidarSentencias();
 
     static constexpr size_t kCapacidadCache = 128;

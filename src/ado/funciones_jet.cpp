@@ -2,13 +2,13 @@
 
 #include <sqlite3.h>
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "ado/conversion.h"
 #include "ado/errores_ado.h"
 #include "ado/texto_jet.h"
+#include "comun/utf8.h"
 
 namespace {
 
@@ -24,15 +24,21 @@ void llamar(sqlite3_context* ctx, int, sqlite3_value** args) {
     }
 }
 
-Variante isnumeric(sqlite3_value** a) { return Variante(leerValorSql(a[0]).esNumerico() ? 1 : 0); }
+Variante isnumeric(sqlite3_value** a) {
+    return Variante(leerValorSql(a[0]).esNumerico() ? 1 : 0);
+}
 
 Variante ucase(sqlite3_value** a) {
     Variante v = leerValorSql(a[0]);
     return v.esNull() ? v : Variante(mayusculasJet(v.texto()));
 }
 
-Variante cstr(sqlite3_value** a) { return Variante(leerValorSql(a[0]).texto()); }
-Variante cint(sqlite3_value** a) { return Variante(leerValorSql(a[0]).aEntero()); }
+Variante cstr(sqlite3_value** a) {
+    return Variante(leerValorSql(a[0]).texto());
+}
+Variante cint(sqlite3_value** a) {
+    return Variante(leerValorSql(a[0]).aEntero());
+}
 
 // The first or last n characters (not bytes) of a text.
 Variante recorte(sqlite3_value** a, bool desdeLaIzquierda) {
@@ -41,15 +47,16 @@ Variante recorte(sqlite3_value** a, bool desdeLaIzquierda) {
     const std::string t = v.texto();
     const long n = leerValorSql(a[1]).aLargo();
     if (n < 0) throw ErrorNumerado(5, "Invalid procedure call or argument");
-    std::vector<size_t> inicios;
-    for (size_t i = 0; i < t.size(); ++i)
-        if ((static_cast<unsigned char>(t[i]) & 0xC0) != 0x80) inicios.push_back(i);
-    const size_t cuantos = std::min(static_cast<size_t>(n), inicios.size());
-    if (desdeLaIzquierda) return Variante(t.substr(0, cuantos < inicios.size() ? inicios[cuantos] : t.size()));
-    return Variante(cuantos == 0 ? std::string() : t.substr(inicios[inicios.size() - cuantos]));
+    const size_t cuantos = static_cast<size_t>(n), total = contarCaracteres(t);
+    if (desdeLaIzquierda) return Variante(t.substr(0, avanzarCaracteres(t, 0, cuantos)));
+    return Variante(t.substr(avanzarCaracteres(t, 0, total > cuantos ? total - cuantos : 0)));
 }
-Variante izquierda(sqlite3_value** a) { return recorte(a, true); }
-Variante derecha(sqlite3_value** a) { return recorte(a, false); }
+Variante izquierda(sqlite3_value** a) {
+    return recorte(a, true);
+}
+Variante derecha(sqlite3_value** a) {
+    return recorte(a, false);
+}
 
 Variante concatenar(sqlite3_value** a) {
     return Variante(leerValorSql(a[0]).textoONulo() + leerValorSql(a[1]).textoONulo());
@@ -58,10 +65,12 @@ Variante concatenar(sqlite3_value** a) {
 // jet_conv(valor, tipo): a value written to a column, converted to the column's type.
 Variante convertir(sqlite3_value** a) {
     try {
-        return convertirParaColumna(leerValorSql(a[0]), static_cast<TipoAdo>(sqlite3_value_int(a[1])));
+        return convertirParaColumna(leerValorSql(a[0]),
+                                    static_cast<TipoAdo>(sqlite3_value_int(a[1])));
     } catch (const ErrorNumerado& e) {
         if (e.numero() != errores_ado::kTipoIncorrecto) throw;
-        throw ErrorNumerado(errores_ado::kTiposEnCriterio, "Data type mismatch in criteria expression.");
+        throw ErrorNumerado(errores_ado::kTiposEnCriterio,
+                            "Data type mismatch in criteria expression.");
     }
 }
 
@@ -79,8 +88,8 @@ int compararColacion(void*, int largoA, const void* a, int largoB, const void* b
 
 void registrar(sqlite3* db, const char* nombre, int argumentos,
                void (*f)(sqlite3_context*, int, sqlite3_value**)) {
-    sqlite3_create_function_v2(db, nombre, argumentos, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, f,
-                               nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(db, nombre, argumentos, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+                               f, nullptr, nullptr, nullptr);
 }
 
 }  // namespace

@@ -17,7 +17,8 @@ std::string leerCadena(std::string_view sql, size_t& i) {
     const char comilla = sql[i++];
     std::string contenido;
     while (true) {
-        if (i >= sql.size()) throw errores_ado::sintaxis("unclosed text in '" + std::string(sql) + "'");
+        if (i >= sql.size())
+            throw errores_ado::sintaxis("unclosed text in '" + std::string(sql) + "'");
         if (sql[i] == comilla) {
             if (i + 1 < sql.size() && sql[i + 1] == comilla) {
                 contenido += comilla;
@@ -37,14 +38,17 @@ std::string leerFechaLiteral(std::string_view sql, size_t& i) {
         throw errores_ado::sintaxis("unclosed date in '" + std::string(sql) + "'");
     std::string_view dentro = sql.substr(i + 1, fin - i - 1);
     auto fecha = leerFecha(dentro, "Mdy");
-    if (!fecha) throw errores_ado::sintaxis("date #" + std::string(dentro) + "# in '" + std::string(sql) + "'");
+    if (!fecha)
+        throw errores_ado::sintaxis("date #" + std::string(dentro) + "# in '" + std::string(sql) +
+                                    "'");
     i = fin + 1;
     return textoAlmacenado(*fecha);
 }
 
 std::string leerNumeroSql(std::string_view sql, size_t& i) {
     size_t inicio = i;
-    while (i < sql.size() && (std::isdigit(static_cast<unsigned char>(sql[i])) || sql[i] == '.')) ++i;
+    while (i < sql.size() && (std::isdigit(static_cast<unsigned char>(sql[i])) || sql[i] == '.'))
+        ++i;
     if (i < sql.size() && (sql[i] == 'e' || sql[i] == 'E')) {
         size_t j = i + 1;
         if (j < sql.size() && (sql[j] == '+' || sql[j] == '-')) ++j;
@@ -94,7 +98,8 @@ std::vector<Token> tokenizarJet(std::string_view sql) {
             tokens.push_back({ClaseToken::Cadena, leerFechaLiteral(sql, i)});
         } else if (c == '[' || c == '`') {
             size_t fin = sql.find(c == '[' ? ']' : '`', i + 1);
-            if (fin == std::string_view::npos) throw errores_ado::sintaxis("unclosed [ in '" + std::string(sql) + "'");
+            if (fin == std::string_view::npos)
+                throw errores_ado::sintaxis("unclosed [ in '" + std::string(sql) + "'");
             tokens.push_back({ClaseToken::Palabra, std::string(sql.substr(i, fin - i + 1))});
             i = fin + 1;
         } else if (std::isdigit(static_cast<unsigned char>(c)) || (c == '.' && siguienteEsDigito)) {
@@ -118,8 +123,9 @@ std::vector<Token> tokenizarJet(std::string_view sql) {
 }
 
 std::string nombreSinDelimitar(const std::string& nombre) {
-    const bool delimitado = nombre.size() >= 2 && ((nombre.front() == '[' && nombre.back() == ']') ||
-                                                   (nombre.front() == '`' && nombre.back() == '`'));
+    const bool delimitado =
+        nombre.size() >= 2 && ((nombre.front() == '[' && nombre.back() == ']') ||
+                               (nombre.front() == '`' && nombre.back() == '`'));
     return delimitado ? nombre.substr(1, nombre.size() - 2) : nombre;
 }
 

@@ -17,21 +17,24 @@ Variante valorConNombre(const std::string& elemento, UsoParametros uso) {
 
 }  // namespace
 
-std::vector<Variante> parametrosParaEnlazar(const std::vector<Variante>& elementos, UsoParametros uso) {
+std::vector<Variante> parametrosParaEnlazar(const std::vector<Variante>& elementos,
+                                            UsoParametros uso) {
     std::vector<Variante> enlazables;
     enlazables.reserve(elementos.size());
     for (const Variante& e : elementos) {
         switch (e.tipo()) {
             case TipoVariante::Null:
             case TipoVariante::Empty:
-            case TipoVariante::Currency: break;
+            case TipoVariante::Currency:
+                break;
             case TipoVariante::String:
                 if (e.textoCrudo().find("::") != std::string::npos)
                     enlazables.push_back(valorConNombre(e.textoCrudo(), uso));
                 else
                     enlazables.push_back(e);
                 break;
-            default: enlazables.push_back(e);
+            default:
+                enlazables.push_back(e);
         }
     }
     return enlazables;

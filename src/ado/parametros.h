@@ -11,4 +11,5 @@ enum class UsoParametros { Comando, Consulta };
 // The values to bind, in marker order. Null, Empty and Currency elements bind nothing, so the
 // elements after them move up one position. For a query, the value of a "nombre::valor"
 // element that reads as a date is rewritten in the regional short date form.
-std::vector<Variante> parametrosParaEnlazar(const std::vector<Variante>& elementos, UsoParametros uso);
+std::vector<Variante> parametrosParaEnlazar(const std::vector<Variante>& elementos,
+                                            UsoParametros uso);

@@ -10,11 +10,19 @@
 
 // ---- Campo -------------------------------------------------------------------------------
 
-const std::string& Campo::Name() const { return rs_->campos_[static_cast<size_t>(indice_)].nombre; }
-TipoAdo Campo::Type() const { return rs_->campos_[static_cast<size_t>(indice_)].tipo; }
-long Campo::Attributes() const { return rs_->campos_[static_cast<size_t>(indice_)].atributos; }
+const std::string& Campo::Name() const {
+    return rs_->campos_[static_cast<size_t>(indice_)].nombre;
+}
+TipoAdo Campo::Type() const {
+    return rs_->campos_[static_cast<size_t>(indice_)].tipo;
+}
+long Campo::Attributes() const {
+    return rs_->campos_[static_cast<size_t>(indice_)].atributos;
+}
 
-const Variante& Campo::Value() const { return rs_->filaActual().valores[static_cast<size_t>(indice_)]; }
+const Variante& Campo::Value() const {
+    return rs_->filaActual().valores[static_cast<size_t>(indice_)];
+}
 
 void Campo::setValue(const Variante& valor) {
     if (!rs_->actualizable_) throw errores_ado::noActualizable();
@@ -48,7 +56,8 @@ void Recordset::asegurarCarga() {
     for (const Fila& f : filas_) propias.insert(f.rowid);
     std::vector<Fila> todas;
     for (size_t i = 0; i < valores.size(); ++i)
-        if (!propias.count(rowids[i])) todas.push_back({std::move(valores[i]), rowids[i], false, {}});
+        if (!propias.count(rowids[i]))
+            todas.push_back({std::move(valores[i]), rowids[i], false, {}});
     const long leidas = static_cast<long>(todas.size());
     for (Fila& f : filas_) todas.push_back(std::move(f));
     filas_ = std::move(todas);
@@ -61,7 +70,8 @@ Recordset::Fila& Recordset::filaActual() {
     const bool enFila = posicion_ >= 0 && posicion_ < static_cast<long>(filas_.size());
     if (!enFila || !cargado_) {
         if (!enFila) asegurarCarga();
-        if (posicion_ < 0 || posicion_ >= static_cast<long>(filas_.size())) throw errores_ado::sinFilaActual();
+        if (posicion_ < 0 || posicion_ >= static_cast<long>(filas_.size()))
+            throw errores_ado::sinFilaActual();
     }
     Fila& fila = filas_[static_cast<size_t>(posicion_)];
     if (fila.cambiados.empty()) fila.cambiados.assign(campos_.size(), false);
@@ -98,7 +108,8 @@ void Recordset::MoveNext() {
 
 void Recordset::MoveLast() {
     guardarPendiente();
-    const bool agregadas = std::any_of(filas_.begin(), filas_.end(), [](const Fila& f) { return f.agregada; });
+    const bool agregadas =
+        std::any_of(filas_.begin(), filas_.end(), [](const Fila& f) { return f.agregada; });
     if (!agregadas) asegurarCarga();  // the last row is the last one added, when there is one
     if (filas_.empty()) throw errores_ado::sinFilaActual();
     posicion_ = static_cast<long>(filas_.size()) - 1;
@@ -174,7 +185,9 @@ void Recordset::escribirFila(Fila& fila) {
 }
 
 namespace {
-std::string comillas(const std::string& nombre) { return "\"" + nombre + "\""; }
+std::string comillas(const std::string& nombre) {
+    return "\"" + nombre + "\"";
+}
 }  // namespace
 
 void Recordset::insertarFila(Fila& fila) {
@@ -186,16 +199,17 @@ void Recordset::insertarFila(Fila& fila) {
         marcadores += marcadores.empty() ? "?" : ", ?";
         valores.push_back(fila.valores[i]);
     }
-    const std::string sql = columnas.empty()
-                                ? "INSERT INTO " + comillas(tabla_) + " DEFAULT VALUES"
-                                : "INSERT INTO " + comillas(tabla_) + " (" + columnas + ") VALUES (" + marcadores + ")";
+    const std::string sql = columnas.empty() ? "INSERT INTO " + comillas(tabla_) + " DEFAULT VALUES"
+                                             : "INSERT INTO " + comillas(tabla_) + " (" + columnas +
+                                                   ") VALUES (" + marcadores + ")";
     sqlite3_stmt* s = conexion_->prepararNativa(sql);
     conexion_->enlazarTodos(s, valores);
     conexion_->ejecutarHastaElFin(s, tabla_);
     fila.rowid = sqlite3_last_insert_rowid(conexion_->db);
 
     // Read the row back: the auto-number and the defaults are the table's.
-    sqlite3_stmt* leer = conexion_->prepararNativa("SELECT * FROM " + comillas(tabla_) + " WHERE _rowid_ = ?");
+    sqlite3_stmt* leer =
+        conexion_->prepararNativa("SELECT * FROM " + comillas(tabla_) + " WHERE _rowid_ = ?");
     conexion_->enlazarTodos(leer, {Variante(static_cast<double>(fila.rowid))});
     auto leidas = conexion_->leerFilas(leer, campos_, 0, nullptr, tabla_);
     if (!leidas.empty()) fila.valores = std::move(leidas.front());
@@ -211,7 +225,8 @@ void Recordset::modificarFila(Fila& fila) {
         valores.push_back(fila.valores[i]);
     }
     valores.push_back(Variante(static_cast<double>(fila.rowid)));
-    sqlite3_stmt* s = conexion_->prepararNativa("UPDATE " + comillas(tabla_) + " SET " + asignaciones + " WHERE _rowid_ = ?");
+    sqlite3_stmt* s = conexion_->prepararNativa("UPDATE " + comillas(tabla_) + " SET " +
+                                                asignaciones + " WHERE _rowid_ = ?");
     conexion_->enlazarTodos(s, valores);
     conexion_->ejecutarHastaElFin(s, tabla_);
     fila.cambiados.assign(campos_.size(), false);

@@ -15,7 +15,7 @@ struct EstadoConexion;
 
 // One field of the current row, by position. Reading and writing need a current row (3021).
 class Campo {
-public:
+  public:
     const std::string& Name() const;
     TipoAdo Type() const;
     long Attributes() const;
@@ -23,7 +23,7 @@ public:
     // Stores the value converted to the column's type; 3421 when it cannot be converted.
     void setValue(const Variante& valor);
 
-private:
+  private:
     friend class Recordset;
     Campo(Recordset* rs, int indice) : rs_(rs), indice_(indice) {}
     Recordset* rs_;
@@ -38,7 +38,7 @@ struct DescripcionCampo {
 };
 
 class Recordset {
-public:
+  public:
     Recordset();  // an unopened set: every row access raises 3704
     Recordset(Recordset&&) noexcept;
     Recordset& operator=(Recordset&&) noexcept;
@@ -65,13 +65,13 @@ public:
     void Update();
     void Close();
 
-private:
+  private:
     friend class Campo;
     friend class Conexion;
     struct Fila {
         std::vector<Variante> valores;
-        long long rowid = 0;     // 0 until the row is in the table
-        bool agregada = false;   // added through this set
+        long long rowid = 0;    // 0 until the row is in the table
+        bool agregada = false;  // added through this set
         std::vector<bool> cambiados;
     };
 

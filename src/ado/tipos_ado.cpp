@@ -14,13 +14,13 @@ TipoAdo tipoDeDeclaracion(std::string_view declarado) {
         TipoAdo tipo;
     };
     static const Par tabla[] = {
-        {"COUNTER", adInteger},   {"AUTOINCREMENT", adInteger}, {"INTEGER", adInteger},
-        {"LONG", adInteger},      {"INT", adInteger},           {"SHORT", adSmallInt},
-        {"SMALLINT", adSmallInt}, {"SINGLE", adSingle},         {"REAL", adSingle},
-        {"DOUBLE", adDouble},     {"FLOAT", adDouble},          {"CURRENCY", adCurrency},
-        {"MONEY", adCurrency},    {"DATETIME", adDate},         {"DATE", adDate},
-        {"BIT", adBoolean},       {"YESNO", adBoolean},         {"LOGICAL", adBoolean},
-        {"NUMERIC", adNumeric},   {"DECIMAL", adNumeric},       {"MEMO", adLongVarWChar},
+        {"COUNTER", adInteger},       {"AUTOINCREMENT", adInteger}, {"INTEGER", adInteger},
+        {"LONG", adInteger},          {"INT", adInteger},           {"SHORT", adSmallInt},
+        {"SMALLINT", adSmallInt},     {"SINGLE", adSingle},         {"REAL", adSingle},
+        {"DOUBLE", adDouble},         {"FLOAT", adDouble},          {"CURRENCY", adCurrency},
+        {"MONEY", adCurrency},        {"DATETIME", adDate},         {"DATE", adDate},
+        {"BIT", adBoolean},           {"YESNO", adBoolean},         {"LOGICAL", adBoolean},
+        {"NUMERIC", adNumeric},       {"DECIMAL", adNumeric},       {"MEMO", adLongVarWChar},
         {"LONGTEXT", adLongVarWChar},
     };
     for (const auto& par : tabla)
@@ -45,7 +45,9 @@ bool esTipoNumericoAdo(TipoAdo tipo) {
         case adSingle:
         case adDouble:
         case adCurrency:
-        case adNumeric: return true;
-        default: return false;
+        case adNumeric:
+            return true;
+        default:
+            return false;
     }
 }

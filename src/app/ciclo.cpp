@@ -3,8 +3,8 @@
 #include "app/informe_error.h"
 
 CicloSincronizacion::CicloSincronizacion(EstadoSincronizador& estado, Intercambio& intercambio,
-                                         DAO_Conexion& gConexion, Interfaz& interfaz, clsSystray& SysTray,
-                                         QObject* parent)
+                                         DAO_Conexion& gConexion, Interfaz& interfaz,
+                                         clsSystray& SysTray, QObject* parent)
     : QObject(parent),
       estado_(estado),
       intercambio_(intercambio),
@@ -44,8 +44,12 @@ void CicloSincronizacion::contarTickOcupado() {
 
 void CicloSincronizacion::correrPaso(int16_t paso) {
     switch (paso) {
-        case 0: protegido([this] { intercambio_.solicitarDatos(); }); break;
-        case 1: protegido([this] { intercambio_.enviarDatos(""); }); break;
+        case 0:
+            protegido([this] { intercambio_.solicitarDatos(); });
+            break;
+        case 1:
+            protegido([this] { intercambio_.enviarDatos(""); });
+            break;
         default:
             // The purge runs even after a failed apply pass: what it deletes was confirmed or
             // applied before, and the failed row stays for the next cycle.
@@ -55,7 +59,9 @@ void CicloSincronizacion::correrPaso(int16_t paso) {
     }
 }
 
-void CicloSincronizacion::limpiarEnviados() { gConexion_.eliminarEnviados(); }
+void CicloSincronizacion::limpiarEnviados() {
+    gConexion_.eliminarEnviados();
+}
 
 void CicloSincronizacion::protegido(const std::function<void()>& accion) {
     try {

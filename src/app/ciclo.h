@@ -16,25 +16,26 @@
 class CicloSincronizacion : public QObject {
     Q_OBJECT
 
-public:
-    static constexpr int kIntervalo = 800;          // milliseconds between ticks
-    static constexpr int16_t kTicksOcupado = 50;    // busy ticks tolerated before giving up
+  public:
+    static constexpr int kIntervalo = 800;        // milliseconds between ticks
+    static constexpr int16_t kTicksOcupado = 50;  // busy ticks tolerated before giving up
 
-    CicloSincronizacion(EstadoSincronizador& estado, Intercambio& intercambio, DAO_Conexion& gConexion,
-                        Interfaz& interfaz, clsSystray& SysTray, QObject* parent = nullptr);
+    CicloSincronizacion(EstadoSincronizador& estado, Intercambio& intercambio,
+                        DAO_Conexion& gConexion, Interfaz& interfaz, clsSystray& SysTray,
+                        QObject* parent = nullptr);
 
     QTimer& timerOps() { return timerOps_; }
 
     // One tick: counts a busy tick, or runs the step named by `estado` and advances it.
     void timerOps_Timer();
 
-signals:
+  signals:
     // A step starts: the console is emptied for its trace.
     void pasoIniciado(int paso);
     // The apply step has run: one full cycle is done.
     void cicloCompletado();
 
-private:
+  private:
     void contarTickOcupado();
     void correrPaso(int16_t paso);
     void limpiarEnviados();

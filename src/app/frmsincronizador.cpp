@@ -17,7 +17,8 @@ QRect enTwips(int izquierda, int arriba, int ancho, int alto) {
 
 // The widgets break lines with LF alone.
 QString paraMostrar(const std::string& texto) {
-    return QString::fromStdString(normalizarSaltos(texto)).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return QString::fromStdString(normalizarSaltos(texto))
+        .replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
 }
 
 }  // namespace
@@ -38,7 +39,8 @@ frmSincronizador::frmSincronizador(std::unique_ptr<AreaNotificacion> area, const
     setWindowIcon(iconoBandeja(IconoBandeja::ventana));
     colocarControles();
     connect(&Command1, &QPushButton::clicked, this, &frmSincronizador::Command1_Click);
-    connect(&sincronizador_.ciclo, &CicloSincronizacion::pasoIniciado, &txtConsole, &QPlainTextEdit::clear);
+    connect(&sincronizador_.ciclo, &CicloSincronizacion::pasoIniciado, &txtConsole,
+            &QPlainTextEdit::clear);
     connect(&sincronizador_.intercambio, &Intercambio::estadoSocket, this,
             [this](int estado) { lblState.setText(QString::number(estado)); });
 }
@@ -70,10 +72,11 @@ void frmSincronizador::colocarControles() {
     lblState.setTextFormat(Qt::PlainText);
     txtConsole.setReadOnly(true);
     txtConsole.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    const std::pair<QLabel*, IconoBandeja> imagenes[] = {{&pctDisconected, IconoBandeja::pctDisconected},
-                                                         {&pctConected, IconoBandeja::pctConected},
-                                                         {&pctOK, IconoBandeja::pctOK},
-                                                         {&pctError, IconoBandeja::pctError}};
+    const std::pair<QLabel*, IconoBandeja> imagenes[] = {
+        {&pctDisconected, IconoBandeja::pctDisconected},
+        {&pctConected, IconoBandeja::pctConected},
+        {&pctOK, IconoBandeja::pctOK},
+        {&pctError, IconoBandeja::pctError}};
     for (const auto& [caja, icono] : imagenes) {
         caja->setAlignment(Qt::AlignCenter);
         caja->setPixmap(imagenBandeja(icono));
@@ -93,8 +96,8 @@ void frmSincronizador::escribirConsola(const std::string& mensaje) {
 }
 
 void frmSincronizador::mensaje(const std::string& texto) {
-    QMessageBox caja(QMessageBox::NoIcon, QStringLiteral("Sincronizador"), QString::fromStdString(texto),
-                     QMessageBox::Ok, isVisible() ? this : nullptr);
+    QMessageBox caja(QMessageBox::NoIcon, QStringLiteral("Sincronizador"),
+                     QString::fromStdString(texto), QMessageBox::Ok, isVisible() ? this : nullptr);
     caja.exec();
 }
 
@@ -102,7 +105,9 @@ void frmSincronizador::portapapeles(const std::string& texto) {
     QApplication::clipboard()->setText(QString::fromStdString(texto));
 }
 
-void frmSincronizador::procesarEventos() { QCoreApplication::processEvents(); }
+void frmSincronizador::procesarEventos() {
+    QCoreApplication::processEvents();
+}
 
 void frmSincronizador::closeEvent(QCloseEvent* evento) {
     sincronizador_.SysTray.delIcon();

@@ -17,8 +17,9 @@
 class frmSincronizador : public QWidget, public Interfaz {
     Q_OBJECT
 
-public:
-    frmSincronizador(std::unique_ptr<AreaNotificacion> area, const Servidor& servidor, QWidget* parent = nullptr);
+  public:
+    frmSincronizador(std::unique_ptr<AreaNotificacion> area, const Servidor& servidor,
+                     QWidget* parent = nullptr);
 
     // The start-up of the synchroniser; the window shows its information lines.
     bool arrancar();
@@ -32,10 +33,10 @@ public:
     void portapapeles(const std::string& texto) override;
     void procesarEventos() override;
 
-protected:
+  protected:
     void closeEvent(QCloseEvent* evento) override;
 
-private:
+  private:
     void colocarControles();
     void Command1_Click();
 

@@ -7,13 +7,13 @@
 #include <string>
 
 class InstanciaUnica {
-public:
+  public:
     explicit InstanciaUnica(const std::string& carpeta);
 
     // True when no other running program holds the folder; the lock is then held until this
     // object is destroyed.
     bool adquirir();
 
-private:
+  private:
     QLockFile bloqueo_;
 };

@@ -12,18 +12,23 @@
 
 Intercambio::Intercambio(EstadoSincronizador& estado, DAO_Conexion& gConexion, Interfaz& interfaz,
                          clsSystray& SysTray, QObject* parent)
-    : QObject(parent), estado_(estado), gConexion_(gConexion), interfaz_(interfaz), SysTray_(SysTray) {
+    : QObject(parent),
+      estado_(estado),
+      gConexion_(gConexion),
+      interfaz_(interfaz),
+      SysTray_(SysTray) {
     wskConection.setProxy(QNetworkProxy::NoProxy);
     connect(&wskConection, &QTcpSocket::connected, this, &Intercambio::wskConection_Connect);
     connect(&wskConection, &QTcpSocket::readyRead, this, &Intercambio::wskConection_DataArrival);
     connect(&wskConection, &QTcpSocket::disconnected, this, &Intercambio::wskConection_Close);
     connect(&wskConection, &QTcpSocket::errorOccurred, this, &Intercambio::wskConection_Error);
-    connect(&wskConection, &QTcpSocket::stateChanged, this, [this](QAbstractSocket::SocketState s) {
-        emit estadoSocket(s);
-    });
+    connect(&wskConection, &QTcpSocket::stateChanged, this,
+            [this](QAbstractSocket::SocketState s) { emit estadoSocket(s); });
 }
 
-Intercambio::~Intercambio() { wskConection.disconnect(this); }
+Intercambio::~Intercambio() {
+    wskConection.disconnect(this);
+}
 
 void Intercambio::solicitarDatos() {
     if (estado_.ocupado) return;
@@ -129,8 +134,10 @@ void Intercambio::wskConection_Connect() {
 
 void Intercambio::wskConection_DataArrival() {
     const QByteArray llegado = wskConection.readAll();
-    if (estado_.bufferRespuesta.size() + static_cast<std::size_t>(llegado.size()) <= kMaximoRespuesta) {
-        estado_.bufferRespuesta.append(llegado.constData(), static_cast<std::size_t>(llegado.size()));
+    if (estado_.bufferRespuesta.size() + static_cast<std::size_t>(llegado.size()) <=
+        kMaximoRespuesta) {
+        estado_.bufferRespuesta.append(llegado.constData(),
+                                       static_cast<std::size_t>(llegado.size()));
         return;
     }
     const std::string linea = "Respuesta descartada: supera los 64 MB";

@@ -18,12 +18,12 @@ class QEventLoop;
 class Intercambio : public QObject {
     Q_OBJECT
 
-public:
+  public:
     // An answer that grows past this many bytes is dropped and its connection closed.
     static constexpr std::size_t kMaximoRespuesta = 64u * 1024 * 1024;
 
-    Intercambio(EstadoSincronizador& estado, DAO_Conexion& gConexion, Interfaz& interfaz, clsSystray& SysTray,
-                QObject* parent = nullptr);
+    Intercambio(EstadoSincronizador& estado, DAO_Conexion& gConexion, Interfaz& interfaz,
+                clsSystray& SysTray, QObject* parent = nullptr);
     // A connection still open at the end is dropped without handling its answer.
     ~Intercambio() override;
 
@@ -42,13 +42,13 @@ public:
     // Gives up waiting for the connection, as a connection error (the cycle's busy time-out).
     void abandonarEspera();
 
-signals:
+  signals:
     // The socket's state number, while a connection is awaited and when it is closed.
     void estadoSocket(int estado);
     // The server closed the connection and its answer has been handled.
     void respuestaTerminada();
 
-private:
+  private:
     void intercambiar(const std::string& servicio, const std::string& dato);
     bool esperarConexion();
     void cerrarSocket();

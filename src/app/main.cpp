@@ -31,7 +31,8 @@ int crearBase(const std::string& ruta) {
     try {
         crearBaseDeDatos(ruta);
     } catch (const ErrorNumerado& e) {
-        std::cerr << "sincronizador: no se pudo crear " << ruta << ": " << e.descripcion() << std::endl;
+        std::cerr << "sincronizador: no se pudo crear " << ruta << ": " << e.descripcion()
+                  << std::endl;
         return kSalidaError;
     }
     std::cout << "Base de datos creada: " << ruta << std::endl;
@@ -42,9 +43,10 @@ void prepararCiclo(Sincronizador& sincronizador, const Opciones& opciones) {
     CicloSincronizacion& ciclo = sincronizador.ciclo;
     if (opciones.intervalo) ciclo.timerOps().setInterval(*opciones.intervalo);
     if (opciones.ciclos == 0) return;
-    QObject::connect(&ciclo, &CicloSincronizacion::cicloCompletado, [restantes = opciones.ciclos]() mutable {
-        if (--restantes == 0) QCoreApplication::exit(0);
-    });
+    QObject::connect(&ciclo, &CicloSincronizacion::cicloCompletado,
+                     [restantes = opciones.ciclos]() mutable {
+                         if (--restantes == 0) QCoreApplication::exit(0);
+                     });
 }
 
 int correrSinVentana(int argc, char** argv, const Opciones& opciones) {
@@ -55,13 +57,13 @@ int correrSinVentana(int argc, char** argv, const Opciones& opciones) {
         interfaz.mensaje(kYaEnEjecucion);
         return kSalidaYaEnEjecucion;
     }
-    Sincronizador sincronizador(interfaz, std::make_unique<AreaNotificacionGrabadora>(), opciones.servidor.host,
-                                opciones.servidor.puerto);
+    Sincronizador sincronizador(interfaz, std::make_unique<AreaNotificacionGrabadora>(),
+                                opciones.servidor.host, opciones.servidor.puerto);
     prepararCiclo(sincronizador, opciones);
     // Each step's trace is opened by the local time and the step's number.
     QObject::connect(&sincronizador.ciclo, &CicloSincronizacion::pasoIniciado, [](int paso) {
-        std::cout << "--- " << formatearFecha(Reloj::ahora(), "HH:mm:ss") << " paso " << paso << " ---"
-                  << std::endl;
+        std::cout << "--- " << formatearFecha(Reloj::ahora(), "HH:mm:ss") << " paso " << paso
+                  << " ---" << std::endl;
     });
     const bool lista = sincronizador.arrancar();
     const std::string& datos = sincronizador.datos();
@@ -73,7 +75,8 @@ int correrConVentana(int argc, char** argv, const Opciones& opciones) {
     QApplication app(argc, argv);
     InstanciaUnica instancia(CarpetaPrograma::ruta());
     if (!instancia.adquirir()) {
-        QMessageBox::warning(nullptr, QStringLiteral("Sincronizador"), QString::fromUtf8(kYaEnEjecucion));
+        QMessageBox::warning(nullptr, QStringLiteral("Sincronizador"),
+                             QString::fromUtf8(kYaEnEjecucion));
         return kSalidaYaEnEjecucion;
     }
     frmSincronizador ventana(areaDelEscritorio(), opciones.servidor);
@@ -103,5 +106,6 @@ int main(int argc, char** argv) {
     }
     if (opciones.crearBase) return crearBase(*opciones.crearBase);
     if (opciones.carpeta) CarpetaPrograma::fijar(*opciones.carpeta);
-    return opciones.sinVentana ? correrSinVentana(argc, argv, opciones) : correrConVentana(argc, argv, opciones);
+    return opciones.sinVentana ? correrSinVentana(argc, argv, opciones)
+                               : correrConVentana(argc, argv, opciones);
 }

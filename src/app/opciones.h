@@ -19,16 +19,16 @@ struct Servidor {
 struct Opciones {
     bool sinVentana = false;
     Servidor servidor;
-    std::optional<std::string> carpeta;     // where "Acceso" is read
-    long ciclos = 0;                        // full cycles before ending; 0 runs without end
-    std::optional<int> intervalo;           // milliseconds between ticks
-    std::optional<std::string> crearBase;   // create this database and end
+    std::optional<std::string> carpeta;    // where "Acceso" is read
+    long ciclos = 0;                       // full cycles before ending; 0 runs without end
+    std::optional<int> intervalo;          // milliseconds between ticks
+    std::optional<std::string> crearBase;  // create this database and end
     bool version = false;
     bool ayuda = false;
 };
 
 class ErrorOpciones : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 

@@ -5,8 +5,8 @@
 #include "comun/utilidades.h"
 #include "db/globales.h"
 
-Sincronizador::Sincronizador(Interfaz& interfaz, std::unique_ptr<AreaNotificacion> area, const std::string& host,
-                             uint16_t puerto)
+Sincronizador::Sincronizador(Interfaz& interfaz, std::unique_ptr<AreaNotificacion> area,
+                             const std::string& host, uint16_t puerto)
     : gConexion(interfaz),
       SysTray(std::move(area)),
       intercambio(estado, gConexion, interfaz, SysTray),

@@ -15,9 +15,9 @@
 #include "tray/clssystray.h"
 
 class Sincronizador {
-public:
-    Sincronizador(Interfaz& interfaz, std::unique_ptr<AreaNotificacion> area, const std::string& host,
-                  uint16_t puerto);
+  public:
+    Sincronizador(Interfaz& interfaz, std::unique_ptr<AreaNotificacion> area,
+                  const std::string& host, uint16_t puerto);
 
     // Opens the database named in "Acceso", reads the settings the run keeps, shows the tray
     // icon and starts the cycle. False when there is no database to work on: the messages have
@@ -32,7 +32,7 @@ public:
     Intercambio intercambio;
     CicloSincronizacion ciclo;
 
-private:
+  private:
     bool prepararBase(const std::string& errorApertura);
     void leerAjustes();
 

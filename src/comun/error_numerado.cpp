@@ -2,8 +2,14 @@
 
 namespace errores {
 
-ErrorNumerado desbordamiento() { return ErrorNumerado(kDesbordamiento, "Overflow"); }
-ErrorNumerado tiposNoCoinciden() { return ErrorNumerado(kTiposNoCoinciden, "Type mismatch"); }
-ErrorNumerado usoInvalidoDeNull() { return ErrorNumerado(kUsoInvalidoDeNull, "Invalid use of Null"); }
+ErrorNumerado desbordamiento() {
+    return ErrorNumerado(kDesbordamiento, "Overflow");
+}
+ErrorNumerado tiposNoCoinciden() {
+    return ErrorNumerado(kTiposNoCoinciden, "Type mismatch");
+}
+ErrorNumerado usoInvalidoDeNull() {
+    return ErrorNumerado(kUsoInvalidoDeNull, "Invalid use of Null");
+}
 
 }  // namespace errores

@@ -6,22 +6,22 @@
 #include <string>
 
 class ErrorNumerado : public std::runtime_error {
-public:
+  public:
     ErrorNumerado(long numero, std::string descripcion)
         : std::runtime_error(descripcion), numero_(numero), descripcion_(std::move(descripcion)) {}
 
     long numero() const { return numero_; }
     const std::string& descripcion() const { return descripcion_; }
 
-private:
+  private:
     long numero_;
     std::string descripcion_;
 };
 
 // Numbers the system's behaviour depends on; the texts are the ones Jet and the runtime give.
 namespace errores {
-inline constexpr long kDesbordamiento = 6;       // "Overflow"
-inline constexpr long kTiposNoCoinciden = 13;    // "Type mismatch"
+inline constexpr long kDesbordamiento = 6;      // "Overflow"
+inline constexpr long kTiposNoCoinciden = 13;   // "Type mismatch"
 inline constexpr long kUsoInvalidoDeNull = 94;  // "Invalid use of Null"
 
 ErrorNumerado desbordamiento();

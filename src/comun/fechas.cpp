@@ -7,8 +7,11 @@
 
 #include "comun/regional.h"
 #include "comun/reloj.h"
+#include "comun/texto.h"
 
 namespace {
+
+constexpr std::string_view kBlancos = " \t\r\n\f\v";
 
 // Days from 1970-01-01 to a civil date (proleptic Gregorian).
 long diasDesdeCivil(long y, unsigned m, unsigned d) {
@@ -38,12 +41,6 @@ int diasDelMes(int y, int m) {
     static const int dias[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     bool bisiesto = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
     return (m == 2 && bisiesto) ? 29 : dias[m - 1];
-}
-
-std::string_view recortar(std::string_view t) {
-    while (!t.empty() && std::isspace(static_cast<unsigned char>(t.front()))) t.remove_prefix(1);
-    while (!t.empty() && std::isspace(static_cast<unsigned char>(t.back()))) t.remove_suffix(1);
-    return t;
 }
 
 // Splits "12/05/2023" or "12:30:05" into its numbers; empty when another character shows up.
@@ -80,7 +77,7 @@ bool leerParteHora(std::string_view t, PartesFecha& p) {
         char c1 = static_cast<char>(std::toupper(static_cast<unsigned char>(sufijo[1])));
         if ((c0 == 'A' || c0 == 'P') && c1 == 'M') {
             pm = c0 == 'P', am = c0 == 'A';
-            t = recortar(t.substr(0, t.size() - 2));
+            t = recortar(t.substr(0, t.size() - 2), kBlancos);
         }
     }
     auto partes = numerosSeparados(t, ":");
@@ -149,7 +146,7 @@ std::optional<double> leerFecha(std::string_view texto) {
 }
 
 std::optional<double> leerFecha(std::string_view texto, std::string_view orden) {
-    std::string_view t = recortar(texto);
+    std::string_view t = recortar(texto, kBlancos);
     if (t.empty()) return std::nullopt;
     PartesFecha p;
     size_t dosPuntos = t.find(':');
@@ -162,7 +159,8 @@ std::optional<double> leerFecha(std::string_view texto, std::string_view orden) 
         if (!leerParteHora(t, p)) return std::nullopt;  // a time alone
         return serialDeFecha(p);
     }
-    if (!leerParteFecha(t.substr(0, blanco), std::string(orden), p) || !leerParteHora(recortar(t.substr(blanco)), p))
+    if (!leerParteFecha(t.substr(0, blanco), std::string(orden), p) ||
+        !leerParteHora(recortar(t.substr(blanco), kBlancos), p))
         return std::nullopt;
     return serialDeFecha(p);
 }
@@ -203,7 +201,8 @@ std::string formatearFecha(double serial, std::string_view patron) {
 }
 
 std::string textoAlmacenado(double serial) {
-    return formatearFecha(serial, serial == std::trunc(serial) ? "yyyy-MM-dd" : "yyyy-MM-dd HH:mm:ss");
+    return formatearFecha(serial,
+                          serial == std::trunc(serial) ? "yyyy-MM-dd" : "yyyy-MM-dd HH:mm:ss");
 }
 
 std::string textoDeFecha(double serial) {

@@ -5,7 +5,7 @@
 #include <string>
 
 class Interfaz {
-public:
+  public:
     virtual ~Interfaz() = default;
     // A message box with an OK button; returns once it is dismissed.
     virtual void mensaje(const std::string& texto) = 0;
@@ -19,7 +19,7 @@ public:
 
 // An interface that shows nothing: for tools and tests that do not look at it.
 class InterfazMuda : public Interfaz {
-public:
+  public:
     void mensaje(const std::string&) override {}
     void consola(const std::string&) override {}
     void portapapeles(const std::string&) override {}

@@ -2,7 +2,9 @@
 
 #include <iostream>
 
-void InterfazTerminal::mensaje(const std::string& texto) { std::cerr << texto << std::endl; }
+void InterfazTerminal::mensaje(const std::string& texto) {
+    std::cerr << texto << std::endl;
+}
 
 void InterfazTerminal::consola(const std::string& texto) {
     std::string lineas;

@@ -5,7 +5,7 @@
 #include "comun/interfaz.h"
 
 class InterfazTerminal : public Interfaz {
-public:
+  public:
     void mensaje(const std::string& texto) override;
     // Each CR LF of the entry is written as the terminal's line break, so that logs that read
     // standard output (the system journal) keep the entry as plain lines.

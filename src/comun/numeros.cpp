@@ -7,14 +7,9 @@
 #include <cstdlib>
 
 #include "comun/regional.h"
+#include "comun/texto.h"
 
 namespace {
-
-std::string_view recortar(std::string_view t) {
-    while (!t.empty() && (t.front() == ' ' || t.front() == '\t')) t.remove_prefix(1);
-    while (!t.empty() && (t.back() == ' ' || t.back() == '\t')) t.remove_suffix(1);
-    return t;
-}
 
 // &H1F and &O17: whole numbers in base 16 or 8.
 std::optional<double> leerBase(std::string_view t) {
@@ -23,9 +18,9 @@ std::optional<double> leerBase(std::string_view t) {
     if (base == 0) return std::nullopt;
     double valor = 0;
     for (char c : t.substr(2)) {
-        int d = std::isdigit(static_cast<unsigned char>(c)) ? c - '0'
+        int d = std::isdigit(static_cast<unsigned char>(c))    ? c - '0'
                 : std::isxdigit(static_cast<unsigned char>(c)) ? std::toupper(c) - 'A' + 10
-                                                                : 99;
+                                                               : 99;
         if (d >= base) return std::nullopt;
         valor = valor * base + d;
     }
@@ -49,7 +44,7 @@ bool quitarAdornos(std::string_view& t, bool& negativo) {
             negativo = parentesis = signo = cambio = true;
             t = t.substr(1, t.size() - 2);
         }
-        t = recortar(t);
+        t = recortar(t, " \t");
     }
     return !t.empty();
 }
@@ -57,7 +52,7 @@ bool quitarAdornos(std::string_view& t, bool& negativo) {
 }  // namespace
 
 std::optional<double> leerNumero(std::string_view texto) {
-    std::string_view t = recortar(texto);
+    std::string_view t = recortar(texto, " \t");
     if (auto b = leerBase(t)) return b;
     bool negativo = false;
     if (!quitarAdornos(t, negativo)) return std::nullopt;

@@ -5,7 +5,7 @@
 #include <string>
 
 class Regional {
-public:
+  public:
     // Short date pattern: d, M and y letters with separators (default "dd/MM/yyyy").
     static const std::string& formatoFechaCorta();
     static void setFormatoFechaCorta(std::string patron);

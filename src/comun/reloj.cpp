@@ -23,6 +23,12 @@ double Reloj::ahora() {
     return serialDeFecha(p).value_or(0);
 }
 
-double Reloj::hoy() { return std::floor(ahora()); }
-void Reloj::fijar(double serial) { fijado() = serial; }
-void Reloj::liberar() { fijado().reset(); }
+double Reloj::hoy() {
+    return std::floor(ahora());
+}
+void Reloj::fijar(double serial) {
+    fijado() = serial;
+}
+void Reloj::liberar() {
+    fijado().reset();
+}

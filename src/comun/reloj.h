@@ -3,7 +3,7 @@
 #pragma once
 
 class Reloj {
-public:
+  public:
     // Now, as a date serial (days since 30/12/1899, fraction = time of day, local time).
     static double ahora();
     // Today at midnight.

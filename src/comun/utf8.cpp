@@ -11,12 +11,16 @@ int largoSecuencia(unsigned char b) {
     return 0;
 }
 
-bool esContinuacion(unsigned char b) { return (b & 0xC0) == 0x80; }
+bool esContinuacion(unsigned char b) {
+    return (b & 0xC0) == 0x80;
+}
 
 // The code point of a complete sequence, or U+FFFD when its form is not allowed.
 char32_t decodificar(std::string_view secuencia) {
     const auto b0 = static_cast<unsigned char>(secuencia[0]);
-    char32_t cp = secuencia.size() == 2 ? (b0 & 0x1F) : secuencia.size() == 3 ? (b0 & 0x0F) : (b0 & 0x07);
+    char32_t cp = secuencia.size() == 2   ? (b0 & 0x1F)
+                  : secuencia.size() == 3 ? (b0 & 0x0F)
+                                          : (b0 & 0x07);
     for (std::size_t i = 1; i < secuencia.size(); ++i) {
         const auto b = static_cast<unsigned char>(secuencia[i]);
         if (!esContinuacion(b)) return kCaracterReemplazo;

@@ -25,7 +25,9 @@ std::string CarpetaPrograma::ruta() {
     return *carpetaFijada();
 }
 
-void CarpetaPrograma::fijar(std::string ruta) { carpetaFijada() = std::move(ruta); }
+void CarpetaPrograma::fijar(std::string ruta) {
+    carpetaFijada() = std::move(ruta);
+}
 
 std::string leerArchivoConfiguracion(Interfaz& interfaz) {
     const std::filesystem::path archivo = std::filesystem::path(CarpetaPrograma::ruta()) / "Acceso";

@@ -8,7 +8,7 @@
 #include "comun/variante.h"
 
 class CarpetaPrograma {
-public:
+  public:
     // The folder in which "Acceso" is read: the executable's folder unless set.
     static std::string ruta();
     static void fijar(std::string ruta);

@@ -7,6 +7,7 @@
 #include "comun/error_numerado.h"
 #include "comun/fechas.h"
 #include "comun/numeros.h"
+#include "comun/texto.h"
 
 namespace {
 
@@ -17,12 +18,6 @@ bool igualSinMayusculas(std::string_view a, std::string_view b) {
            });
 }
 
-std::string_view recortar(std::string_view t) {
-    while (!t.empty() && (t.front() == ' ' || t.front() == '\t')) t.remove_prefix(1);
-    while (!t.empty() && (t.back() == ' ' || t.back() == '\t')) t.remove_suffix(1);
-    return t;
-}
-
 double enRango(double valor, double minimo, double maximo) {
     double r = redondearPar(valor);
     if (r < minimo || r > maximo) throw errores::desbordamiento();
@@ -31,11 +26,15 @@ double enRango(double valor, double minimo, double maximo) {
 
 }  // namespace
 
-Variante Variante::nulo() { return Variante(TipoVariante::Null, 0); }
+Variante Variante::nulo() {
+    return Variante(TipoVariante::Null, 0);
+}
 Variante Variante::moneda(double v) {
     return Variante(TipoVariante::Currency, redondearPar(v * 10000.0) / 10000.0);
 }
-Variante Variante::fecha(double serial) { return Variante(TipoVariante::Date, serial); }
+Variante Variante::fecha(double serial) {
+    return Variante(TipoVariante::Date, serial);
+}
 
 bool Variante::esDeTipoNumerico() const {
     return tipo_ != TipoVariante::Empty && tipo_ != TipoVariante::Null &&
@@ -44,10 +43,14 @@ bool Variante::esDeTipoNumerico() const {
 
 bool Variante::esNumerico() const {
     switch (tipo_) {
-        case TipoVariante::Null: return false;
-        case TipoVariante::Date: return false;
-        case TipoVariante::String: return leerNumero(texto_).has_value();
-        default: return true;
+        case TipoVariante::Null:
+            return false;
+        case TipoVariante::Date:
+            return false;
+        case TipoVariante::String:
+            return leerNumero(texto_).has_value();
+        default:
+            return true;
     }
 }
 
@@ -58,46 +61,66 @@ bool Variante::esFecha() const {
 
 std::string Variante::texto() const {
     switch (tipo_) {
-        case TipoVariante::Empty: return "";
-        case TipoVariante::Null: throw errores::usoInvalidoDeNull();
-        case TipoVariante::Boolean: return numero_ != 0 ? "True" : "False";
+        case TipoVariante::Empty:
+            return "";
+        case TipoVariante::Null:
+            throw errores::usoInvalidoDeNull();
+        case TipoVariante::Boolean:
+            return numero_ != 0 ? "True" : "False";
         case TipoVariante::Integer:
-        case TipoVariante::Long: return std::to_string(static_cast<long long>(numero_));
-        case TipoVariante::Single: return escribirNumero(numero_, 7);
+        case TipoVariante::Long:
+            return std::to_string(static_cast<long long>(numero_));
+        case TipoVariante::Single:
+            return escribirNumero(numero_, 7);
         case TipoVariante::Double:
-        case TipoVariante::Currency: return escribirNumero(numero_, 15);
-        case TipoVariante::Date: return textoDeFecha(numero_);
-        case TipoVariante::String: return texto_;
+        case TipoVariante::Currency:
+            return escribirNumero(numero_, 15);
+        case TipoVariante::Date:
+            return textoDeFecha(numero_);
+        case TipoVariante::String:
+            return texto_;
     }
     return "";
 }
 
-std::string Variante::textoONulo() const { return esNull() ? std::string() : texto(); }
+std::string Variante::textoONulo() const {
+    return esNull() ? std::string() : texto();
+}
 
 double Variante::aDouble() const {
     switch (tipo_) {
-        case TipoVariante::Empty: return 0;
-        case TipoVariante::Null: throw errores::usoInvalidoDeNull();
-        case TipoVariante::Boolean: return numero_ != 0 ? -1 : 0;
+        case TipoVariante::Empty:
+            return 0;
+        case TipoVariante::Null:
+            throw errores::usoInvalidoDeNull();
+        case TipoVariante::Boolean:
+            return numero_ != 0 ? -1 : 0;
         case TipoVariante::String: {
             auto n = leerNumero(texto_);
             if (!n) throw errores::tiposNoCoinciden();
             return *n;
         }
-        default: return numero_;
+        default:
+            return numero_;
     }
 }
 
-float Variante::aSimple() const { return static_cast<float>(aDouble()); }
-double Variante::aMoneda() const { return redondearPar(aDouble() * 10000.0) / 10000.0; }
-int16_t Variante::aEntero() const { return static_cast<int16_t>(enRango(aDouble(), -32768, 32767)); }
+float Variante::aSimple() const {
+    return static_cast<float>(aDouble());
+}
+double Variante::aMoneda() const {
+    return redondearPar(aDouble() * 10000.0) / 10000.0;
+}
+int16_t Variante::aEntero() const {
+    return static_cast<int16_t>(enRango(aDouble(), -32768, 32767));
+}
 int32_t Variante::aLargo() const {
     return static_cast<int32_t>(enRango(aDouble(), -2147483648.0, 2147483647.0));
 }
 
 bool Variante::aBooleano() const {
     if (tipo_ == TipoVariante::String) {
-        std::string_view t = recortar(texto_);
+        std::string_view t = recortar(texto_, " \t");
         if (igualSinMayusculas(t, "True")) return true;
         if (igualSinMayusculas(t, "False")) return false;
     }
@@ -116,7 +139,7 @@ bool Variante::operator==(const Variante& otro) const {
 }
 
 const char* nombreTipo(TipoVariante tipo) {
-    static const char* const nombres[] = {"Empty",  "Null",     "Boolean", "Integer", "Long",
+    static const char* const nombres[] = {"Empty",  "Null",   "Boolean",  "Integer", "Long",
                                           "Single", "Double", "Currency", "Date",    "String"};
     return nombres[static_cast<int>(tipo)];
 }

@@ -6,10 +6,21 @@
 #include <iosfwd>
 #include <string>
 
-enum class TipoVariante { Empty, Null, Boolean, Integer, Long, Single, Double, Currency, Date, String };
+enum class TipoVariante {
+    Empty,
+    Null,
+    Boolean,
+    Integer,
+    Long,
+    Single,
+    Double,
+    Currency,
+    Date,
+    String
+};
 
 class Variante {
-public:
+  public:
     Variante() = default;  // Empty
     Variante(bool v) : tipo_(TipoVariante::Boolean), numero_(v ? 1 : 0) {}
     Variante(int16_t v) : tipo_(TipoVariante::Integer), numero_(v) {}
@@ -59,7 +70,7 @@ public:
     // Same type and same value; used by tests and lookups, not by the system's comparisons.
     bool operator==(const Variante& otro) const;
 
-private:
+  private:
     Variante(TipoVariante tipo, double numero) : tipo_(tipo), numero_(numero) {}
 
     TipoVariante tipo_ = TipoVariante::Empty;

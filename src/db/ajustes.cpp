@@ -9,7 +9,8 @@ namespace {
 // The stored business date as the short date form writes it (a date value never shows its
 // time here); a value that is not a date is written as it is.
 std::string fechaCorta(const Variante& v) {
-    if (v.tipo() == TipoVariante::Date) return formatearFecha(v.numero(), Regional::formatoFechaCorta());
+    if (v.tipo() == TipoVariante::Date)
+        return formatearFecha(v.numero(), Regional::formatoFechaCorta());
     return v.textoONulo();
 }
 }  // namespace
@@ -38,49 +39,58 @@ std::string DAO_Conexion::getFechaSys() {
 }
 
 std::string DAO_Conexion::getFechaSistema() {
-    Recordset rs = Query("Select * from Comandas where NombreProducto = ?", {Variante("Registro de Control")});
+    Recordset rs =
+        Query("Select * from Comandas where NombreProducto = ?", {Variante("Registro de Control")});
     const std::string fecha = fechaCorta(rs["Fecha"]);
     CerrarRs(rs);
     return fecha;
 }
 
 std::string DAO_Conexion::getRegimen() {
-    return valorUnico("SELECT DESCRIPCION AS clavesys FROM XX0100 WHERE UCASE(NOMBRE) = 'REGIMEN'", "clavesys");
+    return valorUnico("SELECT DESCRIPCION AS clavesys FROM XX0100 WHERE UCASE(NOMBRE) = 'REGIMEN'",
+                      "clavesys");
 }
 
 bool DAO_Conexion::getEsTerminalCliente() {
-    return marcaActiva("SELECT DESCRIPCION AS clavesys FROM XX0100 WHERE NOMBRE = 'Terminal Cliente'");
+    return marcaActiva(
+        "SELECT DESCRIPCION AS clavesys FROM XX0100 WHERE NOMBRE = 'Terminal Cliente'");
 }
 
 bool DAO_Conexion::getEsServidor() {
     return marcaActiva(
-        "SELECT DESCRIPCION AS clavesys FROM XX0100 WHERE NOMBRE = 'Servidor Uno Uno' Or NOMBRE = 'Servidor Uno "
+        "SELECT DESCRIPCION AS clavesys FROM XX0100 WHERE NOMBRE = 'Servidor Uno Uno' Or NOMBRE = "
+        "'Servidor Uno "
         "Muchos'");
 }
 
 std::string DAO_Conexion::getNombreCliente() {
-    return valorUnico("SELECT DESCRIPCION AS cliente FROM XX0100 WHERE UCASE(NOMBRE) = 'Nombre Establecimiento'",
-                      "cliente");
+    return valorUnico(
+        "SELECT DESCRIPCION AS cliente FROM XX0100 WHERE UCASE(NOMBRE) = 'Nombre Establecimiento'",
+        "cliente");
 }
 
 std::string DAO_Conexion::getIpServidor() {
-    return valorUnico("SELECT DESCRIPCION AS IpRemota FROM XX0100 WHERE UCASE(NOMBRE) = 'Ip Servidor Remoto'",
-                      "IpRemota");
+    return valorUnico(
+        "SELECT DESCRIPCION AS IpRemota FROM XX0100 WHERE UCASE(NOMBRE) = 'Ip Servidor Remoto'",
+        "IpRemota");
 }
 
 std::string DAO_Conexion::getClaveCliente() {
-    return valorUnico("SELECT DESCRIPCION AS clavesys FROM XX0100 WHERE UCASE(NOMBRE) = 'CLAVE'", "clavesys");
+    return valorUnico("SELECT DESCRIPCION AS clavesys FROM XX0100 WHERE UCASE(NOMBRE) = 'CLAVE'",
+                      "clavesys");
 }
 
 std::string DAO_Conexion::getSyASys() {
     const std::string sucursal = valorUnico(
-        "SELECT DESCRIPCION AS idSyA FROM XX0100 WHERE UCASE(NOMBRE) = 'Codigo Sucursales y Agencias'", "idSyA");
+        "SELECT DESCRIPCION AS idSyA FROM XX0100 WHERE UCASE(NOMBRE) = 'Codigo Sucursales y "
+        "Agencias'",
+        "idSyA");
     return getClaveCliente() + sucursal;
 }
 
 std::string DAO_Conexion::getVariableEntorno(const std::string& nombre) {
-    Recordset rs = Query("select TOP 1 DESCRIPCION from XX0100 WHERE UCASE(NOMBRE) = UCASE('" + ValidarSql(nombre) +
-                         "')");
+    Recordset rs = Query("select TOP 1 DESCRIPCION from XX0100 WHERE UCASE(NOMBRE) = UCASE('" +
+                         ValidarSql(nombre) + "')");
     if (RsVacio(rs)) return "";
     std::string valor = rs["DESCRIPCION"].textoONulo();
     CerrarRs(rs);
@@ -95,11 +105,13 @@ void DAO_Conexion::cargarDigitosCodigoInv() {
 Variante DAO_Conexion::NuevoCodigo(std::string& codigo) {
     const size_t digitos = gDigitosCodigoInv > 0 ? static_cast<size_t>(gDigitosCodigoInv) : 0;
     codigo = codigo.substr(0, digitos);
-    Recordset rs = Query("SELECT MAX(CODIGO) AS COD FROM INSUMOS WHERE CODIGO LIKE '" + ValidarSql(codigo) +
-                         "%' AND NOT CODIGO = '" + ValidarSql(codigo) + "' ");
+    Recordset rs = Query("SELECT MAX(CODIGO) AS COD FROM INSUMOS WHERE CODIGO LIKE '" +
+                         ValidarSql(codigo) + "%' AND NOT CODIGO = '" + ValidarSql(codigo) + "' ");
     const bool sinCodigo = RsVacio(rs) || rs["COD"].esNull();
-    const double siguiente = sinCodigo ? Variante(codigo + std::string(digitos > 0 ? digitos - 1 : 0, '0') + "1").aDouble()
-                                       : rs["COD"].aDouble() + 1;
+    const double siguiente =
+        sinCodigo
+            ? Variante(codigo + std::string(digitos > 0 ? digitos - 1 : 0, '0') + "1").aDouble()
+            : rs["COD"].aDouble() + 1;
     CerrarRs(rs);
     return Variante(Variante(siguiente).aLargo());
 }

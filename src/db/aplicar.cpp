@@ -7,8 +7,8 @@
 namespace {
 
 const char* const kSeleccion =
-    "SELECT * FROM COMUNICACIONES WHERE FUNCION <> 'X' AND DESTINO = ? AND (Tabla <> 23 and Tabla <> 27) ORDER BY "
-    "TABLA, id";
+    "SELECT * FROM COMUNICACIONES WHERE FUNCION <> 'X' AND DESTINO = ? "
+    "AND (Tabla <> 23 and Tabla <> 27) ORDER BY TABLA, id";
 
 struct EntradaTabla {
     int tabla;
@@ -19,10 +19,11 @@ struct EntradaTabla {
 // The table codes: which local table each code is applied to. A code that is not here is not
 // applied; its rows are only marked.
 const EntradaTabla kTablas[] = {
-    {1, "Insumos", true},   {2, "Productos", true}, {3, "Rzs", true},          {7, "rVent", false},
-    {8, "MovInv", false},   {11, "CxPg", false},    {12, "Terceros", false},   {13, "SucYAgen", false},
-    {14, "Mensaje", false}, {16, "MovInvHoy", true}, {22, "Comandas", true},   {24, "ConGen", false},
-    {25, "Pw", false},      {111, "CxPg", true},
+    {1, "Insumos", false},    {2, "Productos", false}, {3, "Rzs", false},
+    {7, "rVent", false},      {8, "MovInv", false},    {11, "CxPg", false},
+    {12, "Terceros", false},  {13, "SucYAgen", false}, {14, "Mensaje", false},
+    {16, "MovInvHoy", false}, {22, "Comandas", true},  {24, "ConGen", false},
+    {25, "Pw", false},        {111, "CxPg", true},
 };
 
 const EntradaTabla* entradaDe(int tabla) {
@@ -54,10 +55,11 @@ void DAO_Conexion::aplicarEnTransaccion(const FilaCola& fila) {
     filaEnCurso_ = fila.id();
     const EntradaTabla* entrada = fila.servicio() == 1 ? nullptr : entradaDe(fila.tabla());
     if (entrada && entrada->pendiente) {
-        interfaz_.consola("Fila " + std::to_string(fila.id()) + ": la Tabla " + std::to_string(fila.tabla()) +
-                          " aun no se aplica; queda pendiente");
+        interfaz_.consola("Fila " + std::to_string(fila.id()) + ": la Tabla " +
+                          std::to_string(fila.tabla()) + " aun no se aplica; queda pendiente");
         return;
     }
+    avisarAntesDeAplicar(fila);  // a person may take a while: no write lock is held meanwhile
     conexion_.iniciarTransaccion();
     try {
         aplicarFila(fila);
@@ -77,7 +79,9 @@ void DAO_Conexion::aplicarFila(const FilaCola& fila) {
     const EntradaTabla* entrada = entradaDe(fila.tabla());
     if (!entrada) return;
     static const std::pair<int, Aplicador> aplicadores[] = {
-        {7, &DAO_Conexion::copiaRVent},     {8, &DAO_Conexion::copiaPosicional},
+        {1, &DAO_Conexion::aplicarInsumo},    {2, &DAO_Conexion::aplicarProducto},
+        {3, &DAO_Conexion::aplicarReceta},    {16, &DAO_Conexion::aplicarMovimiento},
+        {7, &DAO_Conexion::copiaRVent},       {8, &DAO_Conexion::copiaPosicional},
         {11, &DAO_Conexion::copiaPosicional}, {12, &DAO_Conexion::aplicarTercero},
         {13, &DAO_Conexion::aplicarSucursal}, {14, &DAO_Conexion::copiaMensaje},
         {24, &DAO_Conexion::copiaPosicional}, {25, &DAO_Conexion::aplicarUsuario},

@@ -1,27 +1,11 @@
-#include "ado/tipos_ado.h"
 #include "ado/texto_jet.h"
+#include "ado/tipos_ado.h"
 #include "comun/fechas.h"
+#include "comun/texto.h"
 #include "db/dao_conexion.h"
 #include "db/fila_cola.h"
 
 namespace {
-
-std::string recortar(const std::string& t) {
-    const size_t a = t.find_first_not_of(' ');
-    return a == std::string::npos ? "" : t.substr(a, t.find_last_not_of(' ') - a + 1);
-}
-
-// The first `n` characters of a text (not bytes); Null stays Null.
-Variante primeros(const Variante& v, size_t n) {
-    if (v.esNull()) return v;
-    const std::string t = v.texto();
-    size_t fin = 0;
-    for (size_t vistos = 0; fin < t.size() && vistos < n; ++vistos) {
-        ++fin;
-        while (fin < t.size() && (static_cast<unsigned char>(t[fin]) & 0xC0) == 0x80) ++fin;
-    }
-    return Variante(t.substr(0, fin));
-}
 
 // The value a received third party's field takes in a local column, by the column's type.
 Variante valorTercero(Campo& columna, const Variante& v) {
@@ -29,12 +13,16 @@ Variante valorTercero(Campo& columna, const Variante& v) {
         case adSingle:
         case adNumeric:
         case adInteger:
-        case adDouble: return v.esNumerico() ? v : Variante(0);
-        case adBoolean: return Variante(v.esNull() || mayusculasJet(v.texto()) != "FALSO");
-        case adDate: return v.esFecha() ? v : Variante::fecha(*serialDeFecha({2001, 1, 1}));
-        default: break;
+        case adDouble:
+            return v.esNumerico() ? v : Variante(0);
+        case adBoolean:
+            return Variante(v.esNull() || mayusculasJet(v.texto()) != "FALSO");
+        case adDate:
+            return v.esFecha() ? v : Variante::fecha(*serialDeFecha({2001, 1, 1}));
+        default:
+            break;
     }
-    if (columna.Name() == "Sangre") return primeros(v, 5);
+    if (columna.Name() == "Sangre") return v.esNull() ? v : Variante(izquierda(v.texto(), 5));
     return v.esTexto() && v.textoCrudo().empty() ? Variante("No Definido") : v;
 }
 
@@ -50,7 +38,8 @@ void DAO_Conexion::aplicarTercero(const FilaCola& fila, Recordset& terceros) {
     Recordset existente;
     Recordset& destino = existe ? existente : terceros;
     if (existe)
-        existente = QueryUpdate("SELECT * FROM Terceros WHERE IDDOCUMENTO = '" + ValidarSql(documento) + "'");
+        existente = QueryUpdate("SELECT * FROM Terceros WHERE IDDOCUMENTO = '" +
+                                ValidarSql(documento) + "'");
     else
         paso([&] { terceros.AddNew(); });
     for (int k = 0; k < destino.FieldCount(); ++k) {
@@ -74,18 +63,22 @@ void DAO_Conexion::aplicarSucursal(const FilaCola& fila, Recordset& sucursales) 
     const Variante documento(empresa.IdDocumento);
     if (existe) {
         paso([&] {
-            comando("update sucyagen set Idtercero = ? , Tercero = ?,  Nombre = ? ,  Direccion = ? , Telefono = ?,  "
-                    "idCliente = ? where idCliente = '" + ValidarSql(fila.campo(8)) + "' and idSyA = '" +
-                        ValidarSql(fila.campo(4)) + "'",
-                    {idTercero, documento, Variante(fila.texto(5)), Variante(fila.texto(6)),
-                     Variante(fila.texto(7)), Variante(fila.texto(8))});
+            comando(
+                "update sucyagen set Idtercero = ? , Tercero = ?,  Nombre = ? ,  Direccion = ? , "
+                "Telefono = ?,  "
+                "idCliente = ? where idCliente = '" +
+                    ValidarSql(fila.campo(8)) + "' and idSyA = '" + ValidarSql(fila.campo(4)) + "'",
+                {idTercero, documento, Variante(fila.texto(5)), Variante(fila.texto(6)),
+                 Variante(fila.texto(7)), Variante(fila.texto(8))});
         });
     } else {
         paso([&] {
-            comando("insert into sucyagen (Idtercero, Tercero, IdSyA, Nombre, Direccion, Telefono, idCliente) "
-                    "values(?, ?, ?, ?, ?, ?, ?)",
-                    {idTercero, documento, Variante(fila.texto(4)), Variante(fila.texto(5)),
-                     Variante(fila.texto(6)), Variante(fila.texto(7)), Variante(fila.texto(8))});
+            comando(
+                "insert into sucyagen (Idtercero, Tercero, IdSyA, Nombre, Direccion, Telefono, "
+                "idCliente) "
+                "values(?, ?, ?, ?, ?, ?, ?)",
+                {idTercero, documento, Variante(fila.texto(4)), Variante(fila.texto(5)),
+                 Variante(fila.texto(6)), Variante(fila.texto(7)), Variante(fila.texto(8))});
         });
     }
     paso([&] { sucursales.Update(); });
@@ -96,7 +89,8 @@ void DAO_Conexion::aplicarSucursal(const FilaCola& fila, Recordset& sucursales) 
 void DAO_Conexion::aplicarUsuario(const FilaCola& fila, Recordset& usuarios) {
     Variante idTercero;
     if (!paso([&] {
-            Recordset rs = Query("SELECT IDTERCERO FROM TERCEROS WHERE IDDOCUMENTO = '" + ValidarSql(fila.campo(5)) + "'");
+            Recordset rs = Query("SELECT IDTERCERO FROM TERCEROS WHERE IDDOCUMENTO = '" +
+                                 ValidarSql(fila.campo(5)) + "'");
             if (!RsVacio(rs)) idTercero = rs["IDTERCERO"];
         }))
         return;
@@ -122,7 +116,7 @@ void DAO_Conexion::aplicarUsuario(const FilaCola& fila, Recordset& usuarios) {
     guardar("lugar", fila.campo(9));
     guardar("Nick", fila.campo(6));
     guardar("Nombre", Variante(mayusculasJet(recortar(fila.texto(3)))));
-    guardar("Documento", Variante(recortar(fila.texto(5))));
+    guardar("Documento", Variante(std::string(recortar(fila.texto(5)))));
     guardar("IdEmpleado", fila.campo(2));
     guardar("Direccion", fila.campo(16));
     guardar("Telefono", fila.campo(17));

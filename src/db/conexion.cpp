@@ -29,7 +29,9 @@ std::string DAO_Conexion::dataFile() {
     return dataFile_;
 }
 
-void DAO_Conexion::setDataFile(std::string ruta) { dataFile_ = std::move(ruta); }
+void DAO_Conexion::setDataFile(std::string ruta) {
+    dataFile_ = std::move(ruta);
+}
 
 void DAO_Conexion::conectar() {
     const std::string ruta = dataFile();
@@ -39,7 +41,9 @@ void DAO_Conexion::conectar() {
     conexion_.abrir(ruta);  // both providers name a SQLite file here
 }
 
-void DAO_Conexion::desconectar() { conexion_.cerrar(); }
+void DAO_Conexion::desconectar() {
+    conexion_.cerrar();
+}
 
 long DAO_Conexion::comando(std::string_view sql, const std::vector<Variante>& parametros) {
     return conexion_.ejecutar(sql, parametros);
@@ -86,7 +90,8 @@ void DAO_Conexion::CerrarRs(Recordset& rs) {
 std::string DAO_Conexion::convertirFecha(const std::string& fecha, bool direccion) {
     std::string t;
     const char quitar = direccion ? '-' : '/';
-    std::copy_if(fecha.begin(), fecha.end(), std::back_inserter(t), [&](char c) { return c != quitar; });
+    std::copy_if(fecha.begin(), fecha.end(), std::back_inserter(t),
+                 [&](char c) { return c != quitar; });
     if (direccion) return medio(t, 7, 2) + "/" + medio(t, 5, 2) + "/" + medio(t, 1, 4);
     return medio(t, 5) + "-" + medio(t, 3, 2) + "-" + medio(t, 1, 2);
 }

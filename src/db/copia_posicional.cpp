@@ -3,7 +3,9 @@
 #include "db/fila_cola.h"
 
 namespace {
-bool vacio(const Variante& v) { return v.esNull() || (v.esTexto() && v.textoCrudo().empty()); }
+bool vacio(const Variante& v) {
+    return v.esNull() || (v.esTexto() && v.textoCrudo().empty());
+}
 }  // namespace
 
 // Campo(k + 1) into column k, for every column but the auto-number, when the field holds
@@ -22,7 +24,9 @@ void DAO_Conexion::copiarColumnas(const FilaCola& fila, Recordset& destino, bool
     paso([&] { destino.Update(); });
 }
 
-void DAO_Conexion::copiaPosicional(const FilaCola& fila, Recordset& destino) { copiarColumnas(fila, destino, true); }
+void DAO_Conexion::copiaPosicional(const FilaCola& fila, Recordset& destino) {
+    copiarColumnas(fila, destino, true);
+}
 
 void DAO_Conexion::copiaRVent(const FilaCola& fila, Recordset& destino) {
     if (fila.funcion() == "A") copiarColumnas(fila, destino, false);

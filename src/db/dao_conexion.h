@@ -17,7 +17,7 @@ class ColeccionJson;
 class FilaCola;
 
 class DAO_Conexion {
-public:
+  public:
     explicit DAO_Conexion(Interfaz& interfaz);
 
     // ---- Connection and statements (db/conexion.cpp) -----------------------------------------
@@ -78,7 +78,8 @@ public:
     // Returns the number of records in the collection.
     long setComunicacion(const ColeccionJson& registros);
     // The current row of `rs` as one outbound queue row (Servicio 2) for `destino`.
-    void encolarRegistro(Recordset& rs, int tabla, const std::string& funcion, const std::string& destino);
+    void encolarRegistro(Recordset& rs, int tabla, const std::string& funcion,
+                         const std::string& destino);
     // Every row of `rs`, from the current one, for the central server.
     void encolarRegistros(Recordset& rs, int tabla);
     // The current row of `rs` for the central server and for every other branch of the client.
@@ -88,6 +89,37 @@ public:
     void setMarcaEnviado(long id);
     // Purges the confirmed outbound rows and the applied inbound rows.
     void eliminarEnviados();
+
+    // ---- Messages (db/mensajes.cpp) -----------------------------------------------------------
+
+    // Keeps the message in MENSAJE and queues it as a chat row (Tabla 14) for the server.
+    void setMensaje(const std::string& mensaje);
+    // The 15 newest messages written here, newest first.
+    std::vector<clsMensaje> getListaMensajes();
+    // Queues a support request (Tabla 20) with the business name; an empty message does nothing.
+    void setEMailSoporte(const std::string& primero, const std::string& mensaje, const std::string& tercero);
+
+private:
+    // A request row (Servicio 4) for the server with the values in Campo1, Campo2, ...
+    void setSolicitud(int tabla, const std::vector<std::string>& valores);
+
+public:
+    // ---- Catalogue replication (db/inventario.cpp) -------------------------------------------
+
+    // A catalogue request row (Servicio 1) for table code 1, 2 or 3; nothing without a destination.
+    void setSolicitudIPR(int tabla, const std::string& funcion, const std::string& destino);
+    // Replaces the queued catalogue with three "E" requests and every row of Insumos, Productos
+    // and Rzs for the server. Always returns the empty text.
+    std::string setInusmosProductosRzs();
+    // Empties Insumos and asks the server for the whole catalogue ("A" requests); returns the
+    // payload of the catalogue rows still to send, or "null".
+    std::string setSolicitudInusmosProductosRzs();
+    // Up to 50 catalogue rows still to send to the server, as the payload, or "null".
+    std::string getInusmosProductosRzs();
+    long getInusmosProductosRzsNum();     // catalogue rows for the server not yet sent
+    long getInusmosProductosRzsNumAll();  // catalogue rows for the server, sent or not
+    // True once the server has confirmed a catalogue request.
+    bool getSolicitudInusmosProductosRzs();
 
     // ---- Apply pass (db/aplicar.cpp, db/copia_posicional.cpp, db/aplicar_terceros.cpp) ------
 
@@ -103,8 +135,27 @@ public:
     tipoTercero getTerceroPorTelefono(const std::string& telefono);
     tipoTercero getTerceroPorDocumento(const std::string& documento);
     tipoTercero getTerceroEmpresa();
+    // Creates or refreshes the third party with t's Telefono1 and queues it for the server and
+    // the other branches; the IdTercero written, or 0 when t has no name.
+    long setTercero(const tipoTercero& t);
 
-private:
+    // ---- Products and supplies (db/productos.cpp)
+    // ------------------------------------------------
+
+    // The product with that CodigoAB, its tax worked out in regime "Comun"; CodigoAB 0 when none.
+    tipoProducto getProducto(const Variante& codigo);
+    tipoInsumo getInsumoPorCodigo(long codigo);
+    tipoInsumo getInsumoPorNombre(const std::string& nombre);
+
+    // ---- Inventory balances and cost (db/saldos.cpp) --------------------------------------------
+
+    // Sets the unit cost of the supply with that code.
+    void setCostoUEPS(double costo, const std::string& codigo);
+    // Rebuilds every supply's last counted balance, its date and its balance at the last
+    // closing from the saved queries, as one transaction.
+    void corregirSaldosInventario();
+
+  private:
     using Aplicador = void (DAO_Conexion::*)(const FilaCola&, Recordset&);
 
     void aplicarEnTransaccion(const FilaCola& fila);
@@ -120,6 +171,13 @@ private:
     void aplicarTercero(const FilaCola& fila, Recordset& terceros);
     void aplicarSucursal(const FilaCola& fila, Recordset& sucursales);
     void aplicarUsuario(const FilaCola& fila, Recordset& usuarios);
+    void aplicarInsumo(const FilaCola& fila, Recordset& insumos);
+    void aplicarProducto(const FilaCola& fila, Recordset& productos);
+    void aplicarReceta(const FilaCola& fila, Recordset& recetas);
+    void aplicarMovimiento(const FilaCola& fila, Recordset& movimientos);
+    // The message a received product shows, before the row's transaction begins.
+    void avisarAntesDeAplicar(const FilaCola& fila);
+    tipoInsumo primerInsumo(std::string_view sql, const Variante& parametro);
     tipoTercero primerTercero(std::string_view sql, const std::vector<Variante>& parametros = {});
 
     std::string valorUnico(std::string_view sql, std::string_view campo);

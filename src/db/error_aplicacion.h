@@ -5,13 +5,13 @@
 #include "comun/error_numerado.h"
 
 class ErrorAplicacion : public ErrorNumerado {
-public:
+  public:
     ErrorAplicacion(long idFila, int tabla, const ErrorNumerado& causa);
 
     long idFila() const { return idFila_; }
     int tabla() const { return tabla_; }
 
-private:
+  private:
     long idFila_;
     int tabla_;
 };

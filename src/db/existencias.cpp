@@ -12,17 +12,20 @@ bool DAO_Conexion::existeTercero(const std::string& documento) {
 }
 
 bool DAO_Conexion::existeSucursal(const std::string& idCliente, const std::string& idSyA) {
-    return hayFilas("SELECT * FROM SucYAgen WHERE idcliente = ? AND idSyA = ?", {Variante(idCliente), Variante(idSyA)});
+    return hayFilas("SELECT * FROM SucYAgen WHERE idcliente = ? AND idSyA = ?",
+                    {Variante(idCliente), Variante(idSyA)});
 }
 
 bool DAO_Conexion::existeInsumo(const std::string& codigo, const std::string& nombre) {
-    if (!nombre.empty()) return hayFilas("SELECT Nombre FROM Insumos WHERE Nombre = ?", {Variante(nombre)});
+    if (!nombre.empty())
+        return hayFilas("SELECT Nombre FROM Insumos WHERE Nombre = ?", {Variante(nombre)});
     return hayFilas("SELECT Nombre FROM Insumos WHERE Codigo = ?", {Variante(codigo)});
 }
 
 bool DAO_Conexion::existeProducto(const std::string& codigo, const std::string& nombre) {
     if (!nombre.empty())
-        return hayFilas("SELECT NombreProducto FROM ProductoS WHERE nombreProducto = ?", {Variante(nombre)});
+        return hayFilas("SELECT NombreProducto FROM ProductoS WHERE nombreProducto = ?",
+                        {Variante(nombre)});
     return hayFilas("SELECT NombreProducto FROM ProductoS WHERE CodigoAB = ?", {Variante(codigo)});
 }
 

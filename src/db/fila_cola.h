@@ -9,7 +9,7 @@
 #include "comun/variante.h"
 
 class FilaCola {
-public:
+  public:
     // The current row of a set over COMUNICACIONES (ID, Servicio, Tabla, Origen, Destino,
     // Funcion, Enviado, Campo1..Campo40, in that order).
     explicit FilaCola(Recordset& rs);
@@ -26,7 +26,7 @@ public:
     // The field at position i of the row, counting ID as 0: Campo(k) is at k + 6.
     const Variante& posicion(int i) const;
 
-private:
+  private:
     std::vector<Variante> valores_;
     Variante id_, servicio_, tabla_, origen_, funcion_;
 };

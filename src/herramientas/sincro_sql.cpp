@@ -7,6 +7,7 @@
 
 #include "comun/error_numerado.h"
 #include "comun/interfaz_terminal.h"
+#include "comun/texto.h"
 #include "db/dao_conexion.h"
 #include "esquema/esquema.h"
 
@@ -16,12 +17,6 @@ const char* const kUso =
     "Uso: sincro-sql [--crear] BASE\n"
     "Lee sentencias SQL (dialecto de Access), una por linea, de la entrada estandar y las ejecuta\n"
     "sobre la base BASE. --crear crea antes una base nueva con el esquema del punto de venta.\n";
-
-std::string recortar(const std::string& t) {
-    const size_t a = t.find_first_not_of(" \t\r");
-    if (a == std::string::npos) return "";
-    return t.substr(a, t.find_last_not_of(" \t\r;") - a + 1);
-}
 
 bool devuelveFilas(const std::string& sentencia) {
     std::string primera = sentencia.substr(0, sentencia.find_first_of(" \t("));
@@ -45,7 +40,7 @@ void imprimir(Recordset& rs) {
 bool ejecutarEntrada(DAO_Conexion& dao) {
     bool todoBien = true;
     for (std::string linea; std::getline(std::cin, linea);) {
-        const std::string sentencia = recortar(linea);
+        const std::string sentencia(recortar(linea, " \t\r;"));
         if (sentencia.empty()) continue;
         try {
             if (devuelveFilas(sentencia)) {
@@ -70,10 +65,14 @@ int main(int argc, char** argv) {
     bool crear = false;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
-        if (a == "--crear") crear = true;
-        else if (a == "--help" || a == "-h") return std::cout << kUso, 0;
-        else if (base.empty()) base = a;
-        else return std::cerr << kUso, 2;
+        if (a == "--crear")
+            crear = true;
+        else if (a == "--help" || a == "-h")
+            return std::cout << kUso, 0;
+        else if (base.empty())
+            base = a;
+        else
+            return std::cerr << kUso, 2;
     }
     if (base.empty()) return std::cerr << kUso, 2;
 

@@ -30,7 +30,7 @@ struct NotificacionBandeja {
 enum class AccionBandeja { agregar = 0, modificar = 1, eliminar = 2 };
 
 class AreaNotificacion {
-public:
+  public:
     virtual ~AreaNotificacion() = default;
     virtual void notificar(AccionBandeja accion, const NotificacionBandeja& registro) = 0;
 

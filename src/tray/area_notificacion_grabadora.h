@@ -7,7 +7,7 @@
 #include "tray/area_notificacion.h"
 
 class AreaNotificacionGrabadora : public AreaNotificacion {
-public:
+  public:
     struct Llamada {
         AccionBandeja accion;
         NotificacionBandeja registro;

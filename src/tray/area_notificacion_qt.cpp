@@ -4,14 +4,22 @@
 #include "tray/iconos.h"
 
 AreaNotificacionQt::AreaNotificacionQt() {
-    QObject::connect(&icono_, &QSystemTrayIcon::activated, [this](QSystemTrayIcon::ActivationReason motivo) {
-        switch (motivo) {
-            case QSystemTrayIcon::Trigger: avisar(514); break;
-            case QSystemTrayIcon::DoubleClick: avisar(515); break;
-            case QSystemTrayIcon::Context: avisar(517); break;
-            default: break;
-        }
-    });
+    QObject::connect(&icono_, &QSystemTrayIcon::activated,
+                     [this](QSystemTrayIcon::ActivationReason motivo) {
+                         switch (motivo) {
+                             case QSystemTrayIcon::Trigger:
+                                 avisar(514);
+                                 break;
+                             case QSystemTrayIcon::DoubleClick:
+                                 avisar(515);
+                                 break;
+                             case QSystemTrayIcon::Context:
+                                 avisar(517);
+                                 break;
+                             default:
+                                 break;
+                         }
+                     });
     QObject::connect(&icono_, &QSystemTrayIcon::messageClicked, [this] { avisar(7695); });
 }
 
@@ -28,8 +36,10 @@ void AreaNotificacionQt::notificar(AccionBandeja accion, const NotificacionBande
         icono_.setToolTip(QString::fromStdString(registro.tooltip));
     }
     if (registro.banderas & NotificacionBandeja::kGlobo) {
-        icono_.showMessage(QString::fromStdString(registro.globoTitulo), QString::fromStdString(registro.globoTexto),
-                           static_cast<QSystemTrayIcon::MessageIcon>(registro.globoIcono), registro.globoTiempo);
+        icono_.showMessage(QString::fromStdString(registro.globoTitulo),
+                           QString::fromStdString(registro.globoTexto),
+                           static_cast<QSystemTrayIcon::MessageIcon>(registro.globoIcono),
+                           registro.globoTiempo);
     }
     if (agregar) icono_.show();
 }

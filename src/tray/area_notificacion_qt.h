@@ -8,12 +8,12 @@
 #include "tray/area_notificacion.h"
 
 class AreaNotificacionQt : public AreaNotificacion {
-public:
+  public:
     AreaNotificacionQt();
 
     void notificar(AccionBandeja accion, const NotificacionBandeja& registro) override;
 
-private:
+  private:
     void avisar(long codigo);
 
     QSystemTrayIcon icono_;

@@ -14,7 +14,9 @@ clsSystray::clsSystray(std::unique_ptr<AreaNotificacion> area, QObject* parent)
     area_->alNotificar = [this](long codigo) { MouseMove(codigo); };
 }
 
-clsSystray::~clsSystray() { delIcon(); }
+clsSystray::~clsSystray() {
+    delIcon();
+}
 
 void clsSystray::Init(const std::string& pstrTooltip) {
     notificacionBandeja_.icono = IconoBandeja::ventana;
@@ -37,8 +39,8 @@ void clsSystray::SetIcon(IconoBandeja imagen, const std::string& texto) {
     modificar(NotificacionBandeja::kIcono | NotificacionBandeja::kTooltip);
 }
 
-void clsSystray::ShowBalloonTip(const std::string& pstrMessage, IconoGlobo penIcon, const std::string& pstrTitle,
-                                int plngTimeout) {
+void clsSystray::ShowBalloonTip(const std::string& pstrMessage, IconoGlobo penIcon,
+                                const std::string& pstrTitle, int plngTimeout) {
     notificacionBandeja_.globoTexto = recortar(pstrMessage, kLargoGlobo);
     notificacionBandeja_.globoTitulo = recortar(pstrTitle, kLargoTituloGlobo);
     notificacionBandeja_.globoTiempo = plngTimeout;
@@ -54,13 +56,26 @@ void clsSystray::delIcon() {
 
 void clsSystray::MouseMove(long codigo) {
     switch (codigo) {
-        case 514: emit LeftClick(); break;
-        case 515: emit DoubleClick(); break;
-        case 517: emit RightClick(); break;
-        case 1027: emit BalloonHide(); break;
-        case 1028: emit BalloonTimeOut(); break;
-        case 7695: emit BalloonClicked(); break;
-        default: break;
+        case 514:
+            emit LeftClick();
+            break;
+        case 515:
+            emit DoubleClick();
+            break;
+        case 517:
+            emit RightClick();
+            break;
+        case 1027:
+            emit BalloonHide();
+            break;
+        case 1028:
+            emit BalloonTimeOut();
+            break;
+        case 7695:
+            emit BalloonClicked();
+            break;
+        default:
+            break;
     }
 }
 

@@ -11,7 +11,7 @@
 class clsSystray : public QObject {
     Q_OBJECT
 
-public:
+  public:
     static constexpr std::size_t kLargoTooltip = 127;
     static constexpr std::size_t kLargoGlobo = 255;
     static constexpr std::size_t kLargoTituloGlobo = 63;
@@ -25,8 +25,8 @@ public:
     void setTooltipText(const std::string& texto);
     // Changes picture and tooltip at once.
     void SetIcon(IconoBandeja imagen, const std::string& texto);
-    void ShowBalloonTip(const std::string& pstrMessage, IconoGlobo penIcon, const std::string& pstrTitle,
-                        int plngTimeout);
+    void ShowBalloonTip(const std::string& pstrMessage, IconoGlobo penIcon,
+                        const std::string& pstrTitle, int plngTimeout);
     void delIcon();
     // A notification code from the notification area: 514 left click, 515 double click,
     // 517 right click, 1027 balloon hidden, 1028 balloon timed out, 7695 balloon clicked.
@@ -35,7 +35,7 @@ public:
     bool presente() const { return presente_; }
     const NotificacionBandeja& notificacionBandeja() const { return notificacionBandeja_; }
 
-signals:
+  signals:
     void LeftClick();
     void RightClick();
     void DoubleClick();
@@ -43,7 +43,7 @@ signals:
     void BalloonTimeOut();
     void BalloonClicked();
 
-private:
+  private:
     void modificar(int banderas);
 
     std::unique_ptr<AreaNotificacion> area_;

@@ -7,10 +7,14 @@ namespace {
 
 QColor colorDeEstado(IconoBandeja icono) {
     switch (icono) {
-        case IconoBandeja::pctConected: return QColor(0x1e, 0x6f, 0xd9);
-        case IconoBandeja::pctOK: return QColor(0x2e, 0x9e, 0x3e);
-        case IconoBandeja::pctError: return QColor(0xd0, 0x30, 0x30);
-        default: return QColor(0x8a, 0x8a, 0x8a);
+        case IconoBandeja::pctConected:
+            return QColor(0x1e, 0x6f, 0xd9);
+        case IconoBandeja::pctOK:
+            return QColor(0x2e, 0x9e, 0x3e);
+        case IconoBandeja::pctError:
+            return QColor(0xd0, 0x30, 0x30);
+        default:
+            return QColor(0x8a, 0x8a, 0x8a);
     }
 }
 
@@ -63,7 +67,9 @@ QPixmap dibujar(IconoBandeja icono, int lado) {
 
 }  // namespace
 
-QPixmap imagenBandeja(IconoBandeja icono) { return dibujar(icono, kLadoImagenBandeja); }
+QPixmap imagenBandeja(IconoBandeja icono) {
+    return dibujar(icono, kLadoImagenBandeja);
+}
 
 QIcon iconoBandeja(IconoBandeja icono) {
     QIcon resultado(dibujar(icono, kLadoImagenBandeja));

@@ -25,11 +25,12 @@ long numeroDeError(const std::function<void()>& f) {
 }  // namespace
 
 class ConexionTest : public RegionalPorDefecto {
-protected:
+  protected:
     void SetUp() override {
         RegionalPorDefecto::SetUp();
-        carpeta_ = fs::temp_directory_path() / ("conexion-" + std::to_string(::getpid()) + "-" +
-                                                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        carpeta_ = fs::temp_directory_path() /
+                   ("conexion-" + std::to_string(::getpid()) + "-" +
+                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(carpeta_);
         fs::create_directories(carpeta_);
         c_.crear((carpeta_ / "base.db").string());
@@ -45,7 +46,8 @@ protected:
     }
     std::vector<std::string> columna(const std::string& sql, const std::string& campo) {
         std::vector<std::string> valores;
-        for (Recordset rs = c_.consultar(sql); !rs.Eof(); rs.MoveNext()) valores.push_back(rs[campo].textoONulo());
+        for (Recordset rs = c_.consultar(sql); !rs.Eof(); rs.MoveNext())
+            valores.push_back(rs[campo].textoONulo());
         return valores;
     }
 
@@ -58,7 +60,8 @@ TEST_F(ConexionTest, ArchivosQueNoSonUnaBase) {
     EXPECT_EQ(numeroDeError([&] { otra.abrir((carpeta_ / "no-existe.db").string()); }),
               errores_ado::kArchivoInexistente);
     EXPECT_EQ(numeroDeError([&] { otra.abrir(""); }), errores_ado::kArchivoInexistente);
-    std::ofstream(carpeta_ / "texto.mdb") << "esto no es una base de datos, solo texto que la imita";
+    std::ofstream(carpeta_ / "texto.mdb")
+        << "esto no es una base de datos, solo texto que la imita";
     EXPECT_EQ(numeroDeError([&] { otra.abrir((carpeta_ / "texto.mdb").string()); }),
               errores_ado::kFormatoDesconocido);
     EXPECT_FALSE(otra.abierta());
@@ -72,7 +75,8 @@ TEST_F(ConexionTest, EjecutarDevuelveLasFilasAfectadas) {
     EXPECT_EQ(c_.ejecutar("UPDATE T SET Cantidad = 3"), 2);
     EXPECT_EQ(c_.ejecutar("CREATE TABLE AUX (CODIGO NUMERIC)"), 0);
     EXPECT_EQ(c_.ejecutar("DROP TABLE AUX"), 0);
-    EXPECT_EQ(numeroDeError([&] { c_.ejecutar("DELETE FROM NoExiste"); }), errores_ado::kTablaInexistente);
+    EXPECT_EQ(numeroDeError([&] { c_.ejecutar("DELETE FROM NoExiste"); }),
+              errores_ado::kTablaInexistente);
     EXPECT_EQ(numeroDeError([&] { c_.ejecutar("SELEC * FROM T"); }), errores_ado::kSintaxis);
 }
 
@@ -80,9 +84,12 @@ TEST_F(ConexionTest, ParametrosPorPosicion) {
     // A Null binds nothing: the following value takes its place.
     c_.ejecutar("INSERT INTO T (Nombre, Cantidad) VALUES (?, ?)",
                 {Variante::nulo(), Variante("uno"), Variante(7), Variante("sobra")});
-    c_.ejecutar("INSERT INTO T (Nombre, Cantidad) VALUES (?, ?)", {Variante("nombre::Pepe's"), Variante(int16_t{2})});
-    EXPECT_EQ(columna("SELECT * FROM T ORDER BY ID", "Nombre"), (std::vector<std::string>{"uno", "Pepe's"}));
-    EXPECT_EQ(columna("SELECT * FROM T ORDER BY ID", "Cantidad"), (std::vector<std::string>{"7", "2"}));
+    c_.ejecutar("INSERT INTO T (Nombre, Cantidad) VALUES (?, ?)",
+                {Variante("nombre::Pepe's"), Variante(int16_t{2})});
+    EXPECT_EQ(columna("SELECT * FROM T ORDER BY ID", "Nombre"),
+              (std::vector<std::string>{"uno", "Pepe's"}));
+    EXPECT_EQ(columna("SELECT * FROM T ORDER BY ID", "Cantidad"),
+              (std::vector<std::string>{"7", "2"}));
     EXPECT_EQ(c_.consultar("SELECT * FROM T WHERE Nombre = ?", {Variante("UNO")}).RecordCount(), 1);
 }
 
@@ -99,10 +106,13 @@ TEST_F(ConexionTest, InstantaneaVacia) {
 }
 
 TEST_F(ConexionTest, TiposYAtributosDeLosCampos) {
-    c_.ejecutar("INSERT INTO T (Nombre, Cantidad, Precio, Fecha, Activo) VALUES ('a', '12', '1250.5', '17/05/2023', TRUE)");
+    c_.ejecutar(
+        "INSERT INTO T (Nombre, Cantidad, Precio, Fecha, Activo) VALUES ('a', '12', '1250.5', "
+        "'17/05/2023', TRUE)");
     Recordset rs = c_.consultar("SELECT * FROM T");
     EXPECT_EQ(rs.Fields("ID").Attributes(), kAtributosAutonumerico);
-    for (int i = 1; i < rs.FieldCount(); ++i) EXPECT_NE(rs.Fields(i).Attributes(), kAtributosAutonumerico);
+    for (int i = 1; i < rs.FieldCount(); ++i)
+        EXPECT_NE(rs.Fields(i).Attributes(), kAtributosAutonumerico);
     EXPECT_EQ(rs.Fields("ID").Type(), adInteger);
     EXPECT_EQ(rs.Fields("Nombre").Type(), adVarWChar);
     EXPECT_EQ(rs.Fields("Precio").Type(), adCurrency);
@@ -120,10 +130,12 @@ TEST_F(ConexionTest, ValorQueLaColumnaNoAdmite) {
     EXPECT_EQ(numeroDeError([&] { c_.ejecutar("INSERT INTO T (Cantidad) VALUES ('abc')"); }),
               errores_ado::kTiposEnCriterio);
     c_.ejecutar("INSERT INTO T (Nombre) VALUES ('a')");
-    EXPECT_EQ(numeroDeError([&] { c_.ejecutar("UPDATE T SET Fecha = 'mañana'"); }), errores_ado::kTiposEnCriterio);
+    EXPECT_EQ(numeroDeError([&] { c_.ejecutar("UPDATE T SET Fecha = 'mañana'"); }),
+              errores_ado::kTiposEnCriterio);
     Recordset rs = c_.abrirActualizable("T");
     rs.AddNew();
-    EXPECT_EQ(numeroDeError([&] { rs.Fields("Cantidad").setValue(Variante("abc")); }), errores_ado::kTipoIncorrecto);
+    EXPECT_EQ(numeroDeError([&] { rs.Fields("Cantidad").setValue(Variante("abc")); }),
+              errores_ado::kTipoIncorrecto);
     EXPECT_EQ(c_.consultar("SELECT * FROM T").RecordCount(), 1);
 }
 
@@ -144,18 +156,23 @@ TEST_F(ConexionTest, ConjuntoActualizableAgregaYModifica) {
     ASSERT_FALSE(uno.Eof());
     uno.Fields("Cantidad").setValue(Variante(int16_t{9}));
     uno.Update();
-    EXPECT_EQ(columna("SELECT * FROM T ORDER BY ID", "Cantidad"), (std::vector<std::string>{"9", "5"}));
-    EXPECT_EQ(numeroDeError([&] { c_.consultar("SELECT * FROM T").AddNew(); }), errores_ado::kNoActualizable);
+    EXPECT_EQ(columna("SELECT * FROM T ORDER BY ID", "Cantidad"),
+              (std::vector<std::string>{"9", "5"}));
+    EXPECT_EQ(numeroDeError([&] { c_.consultar("SELECT * FROM T").AddNew(); }),
+              errores_ado::kNoActualizable);
 }
 
 TEST_F(ConexionTest, TextoSinDistinguirMayusculas) {
     c_.ejecutar("INSERT INTO T (Nombre) VALUES ('Peña Ñandú')");
     c_.ejecutar("INSERT INTO T (Nombre) VALUES ('Nombre Establecimiento')");
-    EXPECT_EQ(columna("SELECT * FROM T WHERE Nombre = 'PEÑA ñANDÚ'", "ID"), std::vector<std::string>{"1"});
+    EXPECT_EQ(columna("SELECT * FROM T WHERE Nombre = 'PEÑA ñANDÚ'", "ID"),
+              std::vector<std::string>{"1"});
     EXPECT_EQ(columna("SELECT * FROM T WHERE UCASE(Nombre) = 'Nombre Establecimiento'", "ID"),
               std::vector<std::string>{"2"});
-    EXPECT_EQ(columna("SELECT * FROM T WHERE Nombre LIKE 'peñ%'", "ID"), std::vector<std::string>{"1"});
-    EXPECT_EQ(columna("SELECT UCASE(Nombre) AS N FROM T WHERE ID = 1", "N"), std::vector<std::string>{"PEÑA ÑANDÚ"});
+    EXPECT_EQ(columna("SELECT * FROM T WHERE Nombre LIKE 'peñ%'", "ID"),
+              std::vector<std::string>{"1"});
+    EXPECT_EQ(columna("SELECT UCASE(Nombre) AS N FROM T WHERE ID = 1", "N"),
+              std::vector<std::string>{"PEÑA ÑANDÚ"});
 }
 
 TEST_F(ConexionTest, TransaccionRevertidaNoDejaNada) {

@@ -1,5 +1,6 @@
 #include "apoyo/dao_temporal.h"
 
+#include "apoyo/filas_de_texto.h"
 #include "comun/error_numerado.h"
 
 void DaoTemporal::SetUp() {
@@ -14,15 +15,14 @@ void DaoTemporal::TearDown() {
 }
 
 void DaoTemporal::fijarAjuste(const std::string& nombre, const std::string& valor) {
-    base.ejecutar("INSERT INTO XX0100 (NOMBRE, DESCRIPCION) VALUES (?, ?)", {Variante(nombre), Variante(valor)});
+    base.ejecutar("INSERT INTO XX0100 (NOMBRE, DESCRIPCION) VALUES (?, ?)",
+                  {Variante(nombre), Variante(valor)});
 }
 
 std::vector<std::string> DaoTemporal::columna(const std::string& sql, const std::string& campo) {
+    Recordset rs = base.consultar(sql);
     std::vector<std::string> valores;
-    for (Recordset rs = base.consultar(sql); !rs.Eof(); rs.MoveNext()) {
-        const Variante& v = rs[campo];
-        valores.push_back(v.esNull() ? "NULL" : v.texto());
-    }
+    for (const Fila& fila : filasDe(rs, {campo})) valores.push_back(fila.front());
     return valores;
 }
 

@@ -9,7 +9,7 @@
 #include "db/dao_conexion.h"
 
 class DaoTemporal : public BaseTemporal {
-protected:
+  protected:
     void SetUp() override;
     void TearDown() override;
 

@@ -1,6 +1,14 @@
 #include "apoyo/interfaz_grabadora.h"
 
-void InterfazGrabadora::mensaje(const std::string& texto) { mensajes.push_back(texto); }
-void InterfazGrabadora::consola(const std::string& texto) { lineasConsola.push_back(texto); }
-void InterfazGrabadora::portapapeles(const std::string& texto) { textoPortapapeles = texto; }
-void InterfazGrabadora::procesarEventos() { ++eventosProcesados; }
+void InterfazGrabadora::mensaje(const std::string& texto) {
+    mensajes.push_back(texto);
+}
+void InterfazGrabadora::consola(const std::string& texto) {
+    lineasConsola.push_back(texto);
+}
+void InterfazGrabadora::portapapeles(const std::string& texto) {
+    textoPortapapeles = texto;
+}
+void InterfazGrabadora::procesarEventos() {
+    ++eventosProcesados;
+}

@@ -8,7 +8,7 @@
 #include "comun/interfaz.h"
 
 class InterfazGrabadora : public Interfaz {
-public:
+  public:
     void mensaje(const std::string& texto) override;
     void consola(const std::string& texto) override;
     void portapapeles(const std::string& texto) override;

@@ -1,5 +1,6 @@
-#include <QSignalSpy>
 #include <gtest/gtest.h>
+
+#include <QSignalSpy>
 
 #include "apoyo/filas_de_texto.h"
 #include "nodo_prueba.h"
@@ -7,12 +8,13 @@
 namespace {
 
 class Ciclo : public NodoPrueba {
-protected:
+  protected:
     // One outbound row waiting to be sent; returns its ID.
     std::string encolarFila() {
-        base.ejecutar("INSERT INTO COMUNICACIONES (Servicio, Tabla, Origen, Destino, Funcion) "
-                      "VALUES (2, 7, ?, '000000000000000', 'A')",
-                      {Variante(kNodo)});
+        base.ejecutar(
+            "INSERT INTO COMUNICACIONES (Servicio, Tabla, Origen, Destino, Funcion) "
+            "VALUES (2, 7, ?, '000000000000000', 'A')",
+            {Variante(kNodo)});
         return consultarFilas(base, "SELECT ID FROM COMUNICACIONES")[0][0];
     }
 
@@ -70,7 +72,9 @@ TEST_F(Ciclo, UnErrorDeLaBaseEnCualquierPasoSeInformaYElCicloSigue) {
     EXPECT_EQ(servidor.conexiones(), 0);
 
     base.ejecutar("INSERT INTO XX0100 (NOMBRE, DESCRIPCION) VALUES ('CLAVE', '900123456')");
-    base.ejecutar("INSERT INTO XX0100 (NOMBRE, DESCRIPCION) VALUES ('Codigo Sucursales y Agencias', '00001')");
+    base.ejecutar(
+        "INSERT INTO XX0100 (NOMBRE, DESCRIPCION) VALUES ('Codigo Sucursales y Agencias', "
+        "'00001')");
     servidor.agregar({"HTTP/1.0 200 OK\r\n\r\ndato=[]"});
     paso();  // once the settings are back, the next cycle talks to the server again
     EXPECT_EQ(servidor.peticiones().size(), 1u);

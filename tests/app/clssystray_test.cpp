@@ -1,14 +1,15 @@
 #include "tray/clssystray.h"
 
-#include <QSignalSpy>
 #include <gtest/gtest.h>
+
+#include <QSignalSpy>
 
 #include "tray/area_notificacion_grabadora.h"
 
 namespace {
 
 class Bandeja : public ::testing::Test {
-protected:
+  protected:
     Bandeja() {
         auto grabadora = std::make_unique<AreaNotificacionGrabadora>();
         area = grabadora.get();
@@ -36,7 +37,8 @@ TEST_F(Bandeja, SetIconCambiaImagenYTooltipALaVez) {
     SysTray->Init("Sincronizador Orbeta");
     SysTray->SetIcon(IconoBandeja::pctError, "Error de conexion");
     EXPECT_EQ(ultima().accion, AccionBandeja::modificar);
-    EXPECT_EQ(ultima().registro.banderas, NotificacionBandeja::kIcono | NotificacionBandeja::kTooltip);
+    EXPECT_EQ(ultima().registro.banderas,
+              NotificacionBandeja::kIcono | NotificacionBandeja::kTooltip);
     EXPECT_EQ(ultima().registro.icono, IconoBandeja::pctError);
     EXPECT_EQ(ultima().registro.tooltip, "Error de conexion");
     EXPECT_EQ(SysTray->TooltipText(), "Error de conexion");
@@ -64,11 +66,13 @@ TEST_F(Bandeja, LosTextosSeCortanALosCamposDelRegistroContandoCaracteres) {
 
 // An area that writes down the actions in a list that outlives the tray icon.
 class AreaEspia : public AreaNotificacion {
-public:
+  public:
     explicit AreaEspia(std::vector<AccionBandeja>& acciones) : acciones_(acciones) {}
-    void notificar(AccionBandeja accion, const NotificacionBandeja&) override { acciones_.push_back(accion); }
+    void notificar(AccionBandeja accion, const NotificacionBandeja&) override {
+        acciones_.push_back(accion);
+    }
 
-private:
+  private:
     std::vector<AccionBandeja>& acciones_;
 };
 
@@ -81,8 +85,9 @@ TEST(QuitarElIcono, DelIconLoQuitaUnaVezYNadaLoVuelveAMostrar) {
         SysTray.SetIcon(IconoBandeja::pctOK, "Sincronizacion satisfactoria");  // a late answer
         SysTray.delIcon();
     }
-    EXPECT_EQ(acciones, (std::vector<AccionBandeja>{AccionBandeja::agregar, AccionBandeja::modificar,
-                                                    AccionBandeja::eliminar}));
+    EXPECT_EQ(acciones,
+              (std::vector<AccionBandeja>{AccionBandeja::agregar, AccionBandeja::modificar,
+                                          AccionBandeja::eliminar}));
 }
 
 TEST(QuitarElIcono, DestruirLaBandejaLoQuita) {
@@ -101,8 +106,9 @@ TEST_F(Bandeja, LosCodigosDeNotificacionSeVuelvenEventos) {
     QSignalSpy oculto(SysTray.get(), &clsSystray::BalloonHide);
     QSignalSpy agotado(SysTray.get(), &clsSystray::BalloonTimeOut);
     QSignalSpy pulsado(SysTray.get(), &clsSystray::BalloonClicked);
-    const std::pair<long, QSignalSpy*> tabla[] = {{514, &izquierdo}, {515, &doble},   {517, &derecho},
-                                                  {1027, &oculto},   {1028, &agotado}, {7695, &pulsado}};
+    const std::pair<long, QSignalSpy*> tabla[] = {{514, &izquierdo}, {515, &doble},
+                                                  {517, &derecho},   {1027, &oculto},
+                                                  {1028, &agotado},  {7695, &pulsado}};
     for (const auto& [codigo, espia] : tabla) {
         area->alNotificar(codigo);  // as the notification area reports it
         EXPECT_EQ(espia->count(), 1) << codigo;

@@ -17,11 +17,13 @@ TEST(NormalizarSaltos, CadaSaltoSeEscribeCrLf) {
         {"\r\r\n\n", "\r\n\r\n\r\n"},
         {"fin\r", "fin\r\n"},
     };
-    for (const auto& [entrada, esperado] : casos) EXPECT_EQ(normalizarSaltos(entrada), esperado) << entrada;
+    for (const auto& [entrada, esperado] : casos)
+        EXPECT_EQ(normalizarSaltos(entrada), esperado) << entrada;
 }
 
 TEST(LineaDeError, LlevaElNumeroYElTextoDeLaBase) {
-    EXPECT_EQ(lineaDeError(ErrorNumerado(3021, "No current record.")), "Error 3021: No current record.");
+    EXPECT_EQ(lineaDeError(ErrorNumerado(3021, "No current record.")),
+              "Error 3021: No current record.");
     EXPECT_EQ(lineaDeError(ErrorAplicacion(12, 7, ErrorNumerado(3421, "Wrong type."))),
               "Error 3421: Fila 12 (Tabla 7): Wrong type.");
     EXPECT_EQ(lineaDeError(std::runtime_error("sin memoria")), "Error: sin memoria");

@@ -8,17 +8,18 @@
 namespace {
 
 class EntornoQt : public ::testing::Environment {
-public:
+  public:
     void SetUp() override { aplicacion_ = std::make_unique<QApplication>(argc_, argv_); }
     void TearDown() override { aplicacion_.reset(); }
 
-private:
+  private:
     int argc_ = 1;
     char nombre_[14] = "pruebas_app";
     char* argv_[2] = {nombre_, nullptr};
     std::unique_ptr<QApplication> aplicacion_;
 };
 
-[[maybe_unused]] ::testing::Environment* const entorno = ::testing::AddGlobalTestEnvironment(new EntornoQt);
+[[maybe_unused]] ::testing::Environment* const entorno =
+    ::testing::AddGlobalTestEnvironment(new EntornoQt);
 
 }  // namespace

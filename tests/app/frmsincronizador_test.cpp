@@ -1,11 +1,12 @@
 #include "app/frmsincronizador.h"
 
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
-#include <gtest/gtest.h>
 
 #include "comun/utilidades.h"
 #include "nodo_prueba.h"
@@ -14,7 +15,7 @@ namespace {
 
 // Answers every message box the window opens, and keeps its text.
 class RespondeMensajes {
-public:
+  public:
     RespondeMensajes() {
         QObject::connect(&reloj_, &QTimer::timeout, [this] {
             if (auto* caja = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
@@ -26,7 +27,7 @@ public:
     }
     std::vector<std::string> textos;
 
-private:
+  private:
     QTimer reloj_;
 };
 
@@ -38,12 +39,13 @@ T* control(QWidget& ventana, const char* nombre) {
 }
 
 class Ventana : public CarpetaDeNodo {
-protected:
+  protected:
     void SetUp() override {
         CarpetaDeNodo::SetUp();
         auto area = std::make_unique<AreaNotificacionGrabadora>();
         bandeja = area.get();
-        ventana = std::make_unique<frmSincronizador>(std::move(area), Servidor{"127.0.0.1", servidor.puerto()});
+        ventana = std::make_unique<frmSincronizador>(std::move(area),
+                                                     Servidor{"127.0.0.1", servidor.puerto()});
     }
     void TearDown() override {
         ventana.reset();
@@ -62,8 +64,8 @@ TEST_F(Ventana, TituloControlesEnSuLugarEImagenes) {
     EXPECT_FALSE(ventana->windowIcon().isNull());
     EXPECT_EQ(ventana->size(), QSize(583, 542));
     const std::pair<const char*, QRect> lugares[] = {
-        {"lblDatos", {8, 48, 569, 105}},       {"Command1", {360, 8, 169, 33}},
-        {"txtConsole", {8, 160, 545, 353}},    {"lblState", {8, 520, 561, 17}},
+        {"lblDatos", {8, 48, 569, 105}},        {"Command1", {360, 8, 169, 33}},
+        {"txtConsole", {8, 160, 545, 353}},     {"lblState", {8, 520, 561, 17}},
         {"pctDisconected", {560, 160, 17, 17}}, {"pctConected", {560, 184, 17, 17}},
         {"pctOK", {560, 208, 17, 17}},          {"pctError", {560, 232, 17, 17}},
     };
@@ -90,7 +92,8 @@ TEST_F(Ventana, TituloControlesEnSuLugarEImagenes) {
 TEST_F(Ventana, ArrancaMuestraSusDatosYElBotonPausaYReanudaSinPerderElPaso) {
     ASSERT_TRUE(ventana->arrancar());
     EXPECT_EQ(control<QLabel>(*ventana, "lblDatos")->text().toStdString(),
-              "127.0.0.1\nPOST\n/sincronizador/\nBase de datos: " + rutaBase() + "\nFecha del sistema: 2024-03-07\n");
+              "127.0.0.1\nPOST\n/sincronizador/\nBase de datos: " + rutaBase() +
+                  "\nFecha del sistema: 2024-03-07\n");
     QTimer& timerOps = ventana->sincronizador().ciclo.timerOps();
     EXPECT_TRUE(timerOps.isActive());
     EXPECT_EQ(timerOps.interval(), 800);
@@ -115,11 +118,15 @@ TEST_F(Ventana, UnPasoSeVeEnLaConsolaYEnLaBandejaYCerrarQuitaElIcono) {
     s.ciclo.timerOps_Timer();
     ASSERT_TRUE(esperarHasta([&] { return !s.estado.ocupado; }));
     const QString consola = control<QPlainTextEdit>(*ventana, "txtConsole")->toPlainText();
-    EXPECT_TRUE(consola.startsWith("Peticion HTTP: \n--\nPOST /sincronizador/ HTTP/1.0\n")) << consola.toStdString();
-    EXPECT_TRUE(consola.endsWith("\nRespuesta: \n--\nHTTP/1.0 200 OK\n\ndato=[]\n--\n")) << consola.toStdString();
-    EXPECT_EQ(control<QLabel>(*ventana, "lblState")->text(), QString::number(QAbstractSocket::UnconnectedState));
-    EXPECT_EQ(estadosBandeja(*bandeja), (EstadosBandeja{{IconoBandeja::pctConected, "Conectado"},
-                                                        {IconoBandeja::pctOK, "Sincronizacion satisfactoria"}}));
+    EXPECT_TRUE(consola.startsWith("Peticion HTTP: \n--\nPOST /sincronizador/ HTTP/1.0\n"))
+        << consola.toStdString();
+    EXPECT_TRUE(consola.endsWith("\nRespuesta: \n--\nHTTP/1.0 200 OK\n\ndato=[]\n--\n"))
+        << consola.toStdString();
+    EXPECT_EQ(control<QLabel>(*ventana, "lblState")->text(),
+              QString::number(QAbstractSocket::UnconnectedState));
+    EXPECT_EQ(estadosBandeja(*bandeja),
+              (EstadosBandeja{{IconoBandeja::pctConected, "Conectado"},
+                              {IconoBandeja::pctOK, "Sincronizacion satisfactoria"}}));
     ventana->show();
     ventana->close();
     EXPECT_EQ(bandeja->llamadas.back().accion, AccionBandeja::eliminar);
@@ -136,8 +143,10 @@ TEST(VentanaSinConfiguracion, AvisaNoEmpiezaElCicloYLaBandejaQuedaEnConectando) 
     EXPECT_FALSE(ventana.arrancar());
     // "Acceso" is read three times: by the database object, by the start-up, and again by the
     // database object while its path is empty.
-    EXPECT_EQ(respuestas.textos, std::vector<std::string>(3, "No se encuentra archivo de configuracion"));
-    EXPECT_EQ(control<QPlainTextEdit>(ventana, "txtConsole")->toPlainText(), "No se encuentra la base de datos\n");
+    EXPECT_EQ(respuestas.textos,
+              std::vector<std::string>(3, "No se encuentra archivo de configuracion"));
+    EXPECT_EQ(control<QPlainTextEdit>(ventana, "txtConsole")->toPlainText(),
+              "No se encuentra la base de datos\n");
     EXPECT_FALSE(ventana.sincronizador().ciclo.timerOps().isActive());
     ASSERT_FALSE(llamadas.empty());
     EXPECT_EQ(llamadas.front().accion, AccionBandeja::agregar);

@@ -1,5 +1,6 @@
-#include <QTimer>
 #include <gtest/gtest.h>
+
+#include <QTimer>
 
 #include "apoyo/filas_de_texto.h"
 #include "comun/windows1252.h"
@@ -13,7 +14,8 @@ const std::string kCuerpoGetData = std::string("r=servicio/getData&idSyA=") + kN
 
 // The console of a getData step up to the connection.
 Lineas trazaHastaConectar() {
-    return {"Peticion HTTP: \r\n--", peticion(kCuerpoGetData) + "--", "Conectandose al servidor..."};
+    return {"Peticion HTTP: \r\n--", peticion(kCuerpoGetData) + "--",
+            "Conectandose al servidor..."};
 }
 
 Lineas mas(Lineas lineas, const Lineas& siguientes) {
@@ -21,9 +23,13 @@ Lineas mas(Lineas lineas, const Lineas& siguientes) {
     return lineas;
 }
 
-std::string respuesta200(const std::string& cuerpo) { return "HTTP/1.0 200 OK\r\nContent-Type: text/html\r\n\r\n" + cuerpo; }
+std::string respuesta200(const std::string& cuerpo) {
+    return "HTTP/1.0 200 OK\r\nContent-Type: text/html\r\n\r\n" + cuerpo;
+}
 
-std::string entradaRespuesta(const std::string& texto) { return "Respuesta: \r\n--\r\n" + texto + "\r\n--"; }
+std::string entradaRespuesta(const std::string& texto) {
+    return "Respuesta: \r\n--\r\n" + texto + "\r\n--";
+}
 
 class ConversacionConElServidor : public NodoPrueba {};
 
@@ -35,32 +41,42 @@ TEST_F(ConversacionConElServidor, LasDosPeticionesSalenByteAByteEnWindows1252) {
     ASSERT_TRUE(esperarHasta([this] { return servidor.peticiones().size() == 2; }));
     EXPECT_EQ(servidor.peticiones()[0], peticion(kCuerpoGetData));
     // Sent as the composer wrote it: nothing escaped, one byte per character.
-    EXPECT_EQ(servidor.peticiones()[1],
-              peticion(std::string("r=servicio/setData&idSyA=") + kNodo + "&dato=[{\"Campo1\":\"Pe\xF1" "a & c\xED" "a\"}]"));
+    EXPECT_EQ(servidor.peticiones()[1], peticion(std::string("r=servicio/setData&idSyA=") + kNodo +
+                                                 "&dato=[{\"Campo1\":\"Pe\xF1"
+                                                 "a & c\xED"
+                                                 "a\"}]"));
 }
 
 TEST_F(ConversacionConElServidor, EnviarDatosSinCargaMandaLasFilasPendientesDeLaCola) {
-    base.ejecutar("INSERT INTO COMUNICACIONES (Servicio, Tabla, Origen, Destino, Funcion, Campo1) "
-                  "VALUES (2, 7, ?, '000000000000000', 'A', 'uno')",
-                  {Variante(kNodo)});
+    base.ejecutar(
+        "INSERT INTO COMUNICACIONES (Servicio, Tabla, Origen, Destino, Funcion, Campo1) "
+        "VALUES (2, 7, ?, '000000000000000', 'A', 'uno')",
+        {Variante(kNodo)});
     const std::string pendientes = nodo->gConexion.getComunicacion();
     servidor.agregar({respuesta200("dato=[]")});
     nodo->estado.estado = 1;
     paso();
     ASSERT_EQ(servidor.peticiones().size(), 1u);
     EXPECT_EQ(servidor.peticiones()[0],
-              peticion(aWindows1252(std::string("r=servicio/setData&idSyA=") + kNodo + "&dato=" + pendientes)));
+              peticion(aWindows1252(std::string("r=servicio/setData&idSyA=") + kNodo +
+                                    "&dato=" + pendientes)));
 }
 
 TEST_F(ConversacionConElServidor, UnPasoGetDataCompletoDejaSuTrazaEnOrdenYGuardaLoRecibido) {
     // The answer arrives in Windows-1252: "\xF1" is "ñ".
-    const std::string respuesta = respuesta200("dato=[" + registroRecibido("55", "7", "Pe\xF1" "a") + "]");
+    const std::string respuesta = respuesta200("dato=[" +
+                                               registroRecibido("55", "7",
+                                                                "Pe\xF1"
+                                                                "a") +
+                                               "]");
     servidor.agregar({respuesta});
     paso();
     EXPECT_EQ(interfaz.lineasConsola,
-              mas(trazaHastaConectar(), {"Conectado, enviando datos...", entradaRespuesta(desdeWindows1252(respuesta))}));
-    EXPECT_EQ(consultarFilas(base, "SELECT Servicio, Campo1, Campo40 FROM COMUNICACIONES ORDER BY ID"),
-              (Filas{{"2", "Peña", "55"}, {"0", "55", "NULL"}}));  // the record and its receipt
+              mas(trazaHastaConectar(),
+                  {"Conectado, enviando datos...", entradaRespuesta(desdeWindows1252(respuesta))}));
+    EXPECT_EQ(
+        consultarFilas(base, "SELECT Servicio, Campo1, Campo40 FROM COMUNICACIONES ORDER BY ID"),
+        (Filas{{"2", "Peña", "55"}, {"0", "55", "NULL"}}));  // the record and its receipt
     EXPECT_EQ(estadosBandeja(*bandeja),
               (EstadosBandeja{{IconoBandeja::pctConected, "Conectado"},
                               {IconoBandeja::pctOK, "Sincronizacion satisfactoria"}}));
@@ -77,9 +93,10 @@ TEST_F(ConversacionConElServidor, SinFilasPendientesSoloDiceQueNoHayDatosYNoCone
 }
 
 TEST_F(ConversacionConElServidor, LaRespuestaDeSetDataMarcaEnviadasLasFilasConfirmadas) {
-    base.ejecutar("INSERT INTO COMUNICACIONES (Servicio, Tabla, Origen, Destino, Funcion) "
-                  "VALUES (2, 7, ?, '000000000000000', 'A')",
-                  {Variante(kNodo)});
+    base.ejecutar(
+        "INSERT INTO COMUNICACIONES (Servicio, Tabla, Origen, Destino, Funcion) "
+        "VALUES (2, 7, ?, '000000000000000', 'A')",
+        {Variante(kNodo)});
     const std::string id = consultarFilas(base, "SELECT ID FROM COMUNICACIONES")[0][0];
     servidor.agregar({respuesta200("dato=[{\"valor\":\"" + id + "\"}]\r\n")});
     nodo->estado.estado = 1;
@@ -91,9 +108,9 @@ TEST_F(ConversacionConElServidor, LaRespuestaDeSetDataMarcaEnviadasLasFilasConfi
 // stored, and the cycle's next step runs.
 struct Falla {
     const char* nombre;
-    bool rechaza;                        // nothing listens on the port
-    ServidorPrueba::Conducta conducta;   // otherwise, what the server does
-    Lineas traza;                        // the console after "Conectandose al servidor..."
+    bool rechaza;                       // nothing listens on the port
+    ServidorPrueba::Conducta conducta;  // otherwise, what the server does
+    Lineas traza;                       // the console after "Conectandose al servidor..."
     EstadosBandeja bandeja;
 };
 
@@ -120,32 +137,49 @@ TEST_P(FallasDelServidor, NadaSeGuardaYElCicloSigue) {
 }
 
 const EstadosBandeja kConectado = {{IconoBandeja::pctConected, "Conectado"}};
-const EstadosBandeja kConectadoYSatisfactorio = {{IconoBandeja::pctConected, "Conectado"},
-                                                 {IconoBandeja::pctOK, "Sincronizacion satisfactoria"}};
+const EstadosBandeja kConectadoYSatisfactorio = {
+    {IconoBandeja::pctConected, "Conectado"},
+    {IconoBandeja::pctOK, "Sincronizacion satisfactoria"}};
 
 INSTANTIATE_TEST_SUITE_P(
     ConversacionConElServidor, FallasDelServidor,
     ::testing::Values(
-        Falla{"rechaza", true, {}, {"Error de conexion (0): Connection refused"},
+        Falla{"rechaza",
+              true,
+              {},
+              {"Error de conexion (0): Connection refused"},
               {{IconoBandeja::pctError, "Error de conexion"}}},
         Falla{"cierra_sin_datos", false, {""}, {"Conectado, enviando datos..."}, kConectado},
-        Falla{"estado_500", false, {kSinEstado},
-              {"Conectado, enviando datos...", entradaRespuesta(kSinEstado), "Ninguna accion realizada"},
+        Falla{"estado_500",
+              false,
+              {kSinEstado},
+              {"Conectado, enviando datos...", entradaRespuesta(kSinEstado),
+               "Ninguna accion realizada"},
               kConectadoYSatisfactorio},
-        Falla{"basura", false, {"basura\nsin forma"},
-              {"Conectado, enviando datos...", entradaRespuesta("basura\r\nsin forma"), "Ninguna accion realizada"},
+        Falla{"basura",
+              false,
+              {"basura\nsin forma"},
+              {"Conectado, enviando datos...", entradaRespuesta("basura\r\nsin forma"),
+               "Ninguna accion realizada"},
               kConectadoYSatisfactorio},
-        Falla{"dato_que_no_es_json", false, {respuesta200("dato=no es json")},
-              {"Conectado, enviando datos...", entradaRespuesta(respuesta200("dato=no es json")), "Invalid JSON"},
+        Falla{"dato_que_no_es_json",
+              false,
+              {respuesta200("dato=no es json")},
+              {"Conectado, enviando datos...", entradaRespuesta(respuesta200("dato=no es json")),
+               "Invalid JSON"},
               kConectadoYSatisfactorio},
         // The parser reads an object; storing wants an array: the error is reported, not fatal.
-        Falla{"objeto_en_lugar_de_arreglo", false, {respuesta200("dato={\"id\":\"1\"}")},
-              {"Conectado, enviando datos...", entradaRespuesta(respuesta200("dato={\"id\":\"1\"}")),
-               "Error 424: Object required"},
-              {{IconoBandeja::pctConected, "Conectado"}, {IconoBandeja::pctError, "Error 424: Object required"}}}),
+        Falla{"objeto_en_lugar_de_arreglo",
+              false,
+              {respuesta200("dato={\"id\":\"1\"}")},
+              {"Conectado, enviando datos...",
+               entradaRespuesta(respuesta200("dato={\"id\":\"1\"}")), "Error 424: Object required"},
+              {{IconoBandeja::pctConected, "Conectado"},
+               {IconoBandeja::pctError, "Error 424: Object required"}}}),
     [](const auto& info) { return std::string(info.param.nombre); });
 
-TEST_F(ConversacionConElServidor, UnServidorQueNoCierraCansaAlCicloQueSigueSinPegarSuRestoALaRespuestaSiguiente) {
+TEST_F(ConversacionConElServidor,
+       UnServidorQueNoCierraCansaAlCicloQueSigueSinPegarSuRestoALaRespuestaSiguiente) {
     servidor.agregar({"HTTP/1.0 200 OK\r\n\r\ndato=[", false});
     tick();
     ASSERT_TRUE(esperarHasta([this] { return !nodo->estado.bufferRespuesta.empty(); }));
@@ -180,7 +214,8 @@ TEST_F(ConversacionConElServidor, UnaRespuestaDeMasDe64MBSeDescartaYSeCierraLaCo
     EXPECT_EQ(pasos, (std::vector<int>{0, 1}));
 }
 
-TEST_F(ConversacionConElServidor, UnTickDuranteLaEsperaDeLaConexionNoEmpiezaOtroPasoYElTiempoLaAbandona) {
+TEST_F(ConversacionConElServidor,
+       UnTickDuranteLaEsperaDeLaConexionNoEmpiezaOtroPasoYElTiempoLaAbandona) {
     ServidorSaturado saturado;
     nodo->intercambio.setPuerto(saturado.puerto());
     // Ticks that arrive while the step waits for its connection.
@@ -193,7 +228,8 @@ TEST_F(ConversacionConElServidor, UnTickDuranteLaEsperaDeLaConexionNoEmpiezaOtro
               mas(trazaHastaConectar(), {"Error de conexion (5): Socket operation timed out"}));
     EXPECT_EQ(nodo->estado.estado, 1);
     EXPECT_FALSE(nodo->estado.ocupado);
-    EXPECT_EQ(estadosBandeja(*bandeja), (EstadosBandeja{{IconoBandeja::pctError, "Error de conexion"}}));
+    EXPECT_EQ(estadosBandeja(*bandeja),
+              (EstadosBandeja{{IconoBandeja::pctError, "Error de conexion"}}));
 }
 
 }  // namespace

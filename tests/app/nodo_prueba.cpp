@@ -7,9 +7,11 @@
 void CarpetaDeNodo::SetUp() {
     BaseTemporal::SetUp();
     ejecutarTodas({"INSERT INTO XX0100 (NOMBRE, DESCRIPCION) VALUES ('CLAVE', '900123456')",
-                   "INSERT INTO XX0100 (NOMBRE, DESCRIPCION) VALUES ('Codigo Sucursales y Agencias', '00001')",
+                   "INSERT INTO XX0100 (NOMBRE, DESCRIPCION) VALUES ('Codigo Sucursales y "
+                   "Agencias', '00001')",
                    "INSERT INTO XX0100 (NOMBRE, DESCRIPCION) VALUES ('Regimen', 'Comun')",
-                   "INSERT INTO Comandas (NombreProducto, Fecha) VALUES ('Registro de Control', #3/7/2024#)"});
+                   "INSERT INTO Comandas (NombreProducto, Fecha) VALUES ('Registro de Control', "
+                   "#3/7/2024#)"});
     std::ofstream(carpeta.ruta() / "Acceso") << rutaBase() << "\r\n";
     CarpetaPrograma::fijar(carpeta.ruta().string());
 }
@@ -18,7 +20,8 @@ void NodoPrueba::SetUp() {
     CarpetaDeNodo::SetUp();
     auto area = std::make_unique<AreaNotificacionGrabadora>();
     bandeja = area.get();
-    nodo = std::make_unique<Sincronizador>(interfaz, std::move(area), "127.0.0.1", servidor.puerto());
+    nodo =
+        std::make_unique<Sincronizador>(interfaz, std::move(area), "127.0.0.1", servidor.puerto());
     QObject::connect(&nodo->ciclo, &CicloSincronizacion::pasoIniciado, [this](int paso) {
         pasos.push_back(paso);
         interfaz.lineasConsola.clear();  // as the window empties its console
@@ -46,8 +49,8 @@ EstadosBandeja estadosBandeja(const AreaNotificacionGrabadora& bandeja) {
     EstadosBandeja estados;
     for (const auto& llamada : bandeja.llamadas) {
         const NotificacionBandeja& r = llamada.registro;
-        if (llamada.accion == AccionBandeja::modificar && (r.banderas & NotificacionBandeja::kIcono) &&
-            r.icono != IconoBandeja::pctDisconected) {
+        if (llamada.accion == AccionBandeja::modificar &&
+            (r.banderas & NotificacionBandeja::kIcono) && r.icono != IconoBandeja::pctDisconected) {
             estados.emplace_back(r.icono, r.tooltip);
         }
     }
@@ -62,7 +65,8 @@ std::string peticion(const std::string& cuerpo) {
            std::to_string(cuerpo.size()) + "\r\n\r\n" + cuerpo + "\r\n";
 }
 
-std::string registroRecibido(const std::string& id, const std::string& tabla, const std::string& campo1) {
+std::string registroRecibido(const std::string& id, const std::string& tabla,
+                             const std::string& campo1) {
     std::string r = "{\"id\":\"" + id + "\",\"Servicio\":\"2\",\"Tabla\":\"" + tabla +
                     "\",\"Origen\":\"90012345600002\",\"Destino\":\"" + kNodo +
                     "\",\"Funcion\":\"A\",\"Enviado\":\"True\",\"Campo1\":\"" + campo1 + "\"";

@@ -1,7 +1,7 @@
 // Test fixtures of a node: its folder ("Acceso" pointing at a new database with the settings of
-// branch 00001 of client 900123456, regime "Comun", business date 7 March 2024), and a node started in it as the program starts it, talking
-// to a local test server, with a user interface and a tray that record, and the cycle's timer
-// stopped so that each test ticks it by hand.
+// branch 00001 of client 900123456, regime "Comun", business date 7 March 2024), and a node started
+// in it as the program starts it, talking to a local test server, with a user interface and a tray
+// that record, and the cycle's timer stopped so that each test ticks it by hand.
 #pragma once
 
 #include <memory>
@@ -18,12 +18,12 @@
 inline constexpr const char* kNodo = "90012345600001";
 
 class CarpetaDeNodo : public BaseTemporal {
-protected:
+  protected:
     void SetUp() override;
 };
 
 class NodoPrueba : public CarpetaDeNodo {
-protected:
+  protected:
     void SetUp() override;
     void TearDown() override;
 
@@ -49,4 +49,5 @@ EstadosBandeja estadosBandeja(const AreaNotificacionGrabadora& bandeja);
 std::string peticion(const std::string& cuerpo);
 
 // One received record in the form the server sends it, every member a string.
-std::string registroRecibido(const std::string& id, const std::string& tabla, const std::string& campo1);
+std::string registroRecibido(const std::string& id, const std::string& tabla,
+                             const std::string& campo1);

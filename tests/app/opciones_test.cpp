@@ -18,10 +18,10 @@ TEST(Opciones, SinArgumentosTodoEsPorOmision) {
 }
 
 TEST(Opciones, LeeCadaOpcionConSuValorSeparadoOUnidoPorIgual) {
-    const Opciones o = analizarOpciones({"--sin-ventana", "--servidor", "10.0.0.5:8080", "--carpeta=/srv/nodo 1",
-                                         "--ciclos", "3", "--intervalo=50", "--crear-base", "/tmp/n.mdb", "--version",
-                                         "--help"},
-                                        nullptr);
+    const Opciones o = analizarOpciones(
+        {"--sin-ventana", "--servidor", "10.0.0.5:8080", "--carpeta=/srv/nodo 1", "--ciclos", "3",
+         "--intervalo=50", "--crear-base", "/tmp/n.mdb", "--version", "--help"},
+        nullptr);
     EXPECT_TRUE(o.sinVentana);
     EXPECT_EQ(o.servidor.host, "10.0.0.5");
     EXPECT_EQ(o.servidor.puerto, 8080);
@@ -43,10 +43,8 @@ TEST(Opciones, LaVariableDeEntornoNombraElServidorYLaOpcionManda) {
 
 TEST(Opciones, ServidorEnSusFormas) {
     const std::tuple<std::string, std::string, uint16_t> casos[] = {
-        {"192.168.1.9", "192.168.1.9", 80},
-        {"central:9000", "central", 9000},
-        {"[::1]:8081", "::1", 8081},
-        {"[::1]", "::1", 80},
+        {"192.168.1.9", "192.168.1.9", 80}, {"central:9000", "central", 9000},
+        {"[::1]:8081", "::1", 8081},        {"[::1]", "::1", 80},
         {"fe80::1", "fe80::1", 80},
     };
     for (const auto& [texto, host, puerto] : casos) {
@@ -60,13 +58,17 @@ TEST(Opciones, LoMalEscritoEsUnErrorConSuMotivo) {
     const std::pair<Argumentos, std::string> casos[] = {
         {{"--desconocida"}, "opcion desconocida: --desconocida"},
         {{"--servidor"}, "--servidor necesita un valor"},
-        {{"--servidor", "central:0"}, "el puerto del servidor espera un numero entero entre 1 y 65535, no \"0\""},
-        {{"--servidor", "central:http"}, "el puerto del servidor espera un numero entero entre 1 y 65535, no \"http\""},
+        {{"--servidor", "central:0"},
+         "el puerto del servidor espera un numero entero entre 1 y 65535, no \"0\""},
+        {{"--servidor", "central:http"},
+         "el puerto del servidor espera un numero entero entre 1 y 65535, no \"http\""},
         {{"--servidor", ":80"}, "falta el servidor en \":80\""},
         {{"--servidor", "[::1"}, "servidor mal escrito: \"[::1\""},
         {{"--ciclos", "0"}, "--ciclos espera un numero entero entre 1 y 2147483647, no \"0\""},
-        {{"--intervalo", "-5"}, "--intervalo espera un numero entero entre 1 y 2147483647, no \"-5\""},
-        {{"--intervalo", "10ms"}, "--intervalo espera un numero entero entre 1 y 2147483647, no \"10ms\""},
+        {{"--intervalo", "-5"},
+         "--intervalo espera un numero entero entre 1 y 2147483647, no \"-5\""},
+        {{"--intervalo", "10ms"},
+         "--intervalo espera un numero entero entre 1 y 2147483647, no \"10ms\""},
         {{"--carpeta="}, "--carpeta necesita una carpeta"},
         {{"--sin-ventana=si"}, "--sin-ventana no lleva valor"},
     };

@@ -1,8 +1,8 @@
 // The program as people run it: its options, its exit statuses and its output without a window.
-#include <QProcess>
-#include <QRegularExpression>
 #include <gtest/gtest.h>
 
+#include <QProcess>
+#include <QRegularExpression>
 #include <filesystem>
 #include <fstream>
 
@@ -33,7 +33,9 @@ Salida correr(const QStringList& argumentos) {
             proceso.readAllStandardError().toStdString()};
 }
 
-QString texto(const std::filesystem::path& ruta) { return QString::fromStdString(ruta.string()); }
+QString texto(const std::filesystem::path& ruta) {
+    return QString::fromStdString(ruta.string());
+}
 
 TEST(Programa, VersionYAyuda) {
     const Salida version = correr({"--version"});
@@ -51,9 +53,10 @@ TEST(Programa, SinVentanaNiConfiguracionTerminaConEstado2TrasSusMensajes) {
     CarpetaTemporal vacia;
     const Salida s = correr({"--sin-ventana", "--carpeta", texto(vacia.ruta())});
     EXPECT_EQ(s.estado, 2);
-    EXPECT_EQ(s.errores, "No se encuentra archivo de configuracion\n"
-                         "No se encuentra archivo de configuracion\n"
-                         "No se encuentra archivo de configuracion\n");
+    EXPECT_EQ(s.errores,
+              "No se encuentra archivo de configuracion\n"
+              "No se encuentra archivo de configuracion\n"
+              "No se encuentra archivo de configuracion\n");
     EXPECT_EQ(s.salida.rfind("No se encuentra la base de datos\n", 0), 0u) << s.salida;
 }
 
@@ -98,17 +101,20 @@ TEST_F(ProgramaSinVentana, CiclosTerminaTrasLosCiclosPedidosConSuTrazaEnLaSalida
     ServidorPrueba servidor;
     servidor.agregar({"HTTP/1.0 200 OK\r\n\r\ndato=[]"});
     const Salida s = correr({"--sin-ventana", "--carpeta", texto(carpeta.ruta()), "--servidor",
-                             QString("127.0.0.1:%1").arg(servidor.puerto()), "--ciclos", "1", "--intervalo", "50"});
+                             QString("127.0.0.1:%1").arg(servidor.puerto()), "--ciclos", "1",
+                             "--intervalo", "50"});
     EXPECT_EQ(s.estado, 0) << s.errores;
     EXPECT_EQ(s.errores, "");
     EXPECT_EQ(s.salida.find('\r'), std::string::npos);  // plain lines for logs
     const QString salida = QString::fromStdString(s.salida);
     // Each step's trace opens with the local time and the step's number.
-    const QRegularExpression pasos(R"(^--- \d\d:\d\d:\d\d paso (\d) ---$)", QRegularExpression::MultilineOption);
+    const QRegularExpression pasos(R"(^--- \d\d:\d\d:\d\d paso (\d) ---$)",
+                                   QRegularExpression::MultilineOption);
     QStringList numeros;
     for (auto it = pasos.globalMatch(salida); it.hasNext();) numeros << it.next().captured(1);
     EXPECT_EQ(numeros, QStringList({"0", "1", "2"}));
-    EXPECT_TRUE(salida.contains("\nConectado, enviando datos...\nRespuesta: \n--\nHTTP/1.0 200 OK\n\ndato=[]\n--\n"));
+    EXPECT_TRUE(salida.contains(
+        "\nConectado, enviando datos...\nRespuesta: \n--\nHTTP/1.0 200 OK\n\ndato=[]\n--\n"));
     EXPECT_TRUE(salida.contains("paso 1 ---\nNo hay datos para enviar\n"));
     EXPECT_TRUE(salida.startsWith("127.0.0.1\nPOST\n/sincronizador/\nBase de datos: "));
     EXPECT_EQ(servidor.peticiones().size(), 1u);

@@ -14,7 +14,8 @@ bool peticionCompleta(const std::string& datos) {
     std::size_t largo = 0;
     const std::string clave = "Content-Length: ";
     const std::size_t p = datos.find(clave);
-    if (p != std::string::npos && p < finCabeceras) largo = std::stoul(datos.substr(p + clave.size()));
+    if (p != std::string::npos && p < finCabeceras)
+        largo = std::stoul(datos.substr(p + clave.size()));
     return datos.size() >= finCabeceras + 4 + largo + 2;
 }
 
@@ -79,4 +80,6 @@ ServidorSaturado::ServidorSaturado() {
     relleno_.waitForConnected(30000);
 }
 
-bool esperarHasta(const std::function<bool()>& condicion) { return QTest::qWaitFor(condicion, 30000); }
+bool esperarHasta(const std::function<bool()>& condicion) {
+    return QTest::qWaitFor(condicion, 30000);
+}

@@ -13,7 +13,7 @@
 #include <vector>
 
 class ServidorPrueba {
-public:
+  public:
     struct Conducta {
         std::string respuesta;  // bytes written once the request is complete
         bool cerrar = true;     // then close; else hold the connection open
@@ -35,7 +35,7 @@ public:
     // A loopback port on which nothing listens: connections to it are refused.
     static uint16_t puertoSinServidor();
 
-private:
+  private:
     void atender(QTcpSocket* socket);
     void responder(QTcpSocket* socket, const Conducta& conducta);
 
@@ -48,11 +48,11 @@ private:
 
 // A port whose server never accepts and whose queue is full: a connection to it stays pending.
 class ServidorSaturado {
-public:
+  public:
     ServidorSaturado();
     uint16_t puerto() const { return servidor_.serverPort(); }
 
-private:
+  private:
     QTcpServer servidor_;
     QTcpSocket relleno_;
 };

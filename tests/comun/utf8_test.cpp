@@ -10,11 +10,11 @@ TEST(Utf8, CuentaCaracteresNoBytes) {
         {"", 0},
         {"abc", 3},
         {"añ€😀", 4},
-        {"\xFF\xFE", 2},           // stray bytes count one each
-        {"\xE2\x82", 2},           // cut-off sequence: each byte on its own
-        {"\xC0\xAF", 2},           // overlong form of "/"
-        {"\xED\xA0\x80", 3},       // an encoded surrogate
-        {"\xF4\x90\x80\x80", 4},   // past U+10FFFF
+        {"\xFF\xFE", 2},          // stray bytes count one each
+        {"\xE2\x82", 2},          // cut-off sequence: each byte on its own
+        {"\xC0\xAF", 2},          // overlong form of "/"
+        {"\xED\xA0\x80", 3},      // an encoded surrogate
+        {"\xF4\x90\x80\x80", 4},  // past U+10FFFF
     };
     for (const auto& c : casos) EXPECT_EQ(contarCaracteres(c.texto), c.caracteres) << c.texto;
 }

@@ -13,7 +13,7 @@
 namespace fs = std::filesystem;
 
 class Utilidades : public RegionalPorDefecto {
-protected:
+  protected:
     void SetUp() override {
         RegionalPorDefecto::SetUp();
         carpeta_ = fs::temp_directory_path() / ("utilidades-" + std::to_string(::getpid()));
@@ -42,7 +42,8 @@ TEST_F(Utilidades, LaConfiguracionEsLaPrimeraLineaDeAcceso) {
 
 TEST_F(Utilidades, SinArchivoDeConfiguracionAvisaYDevuelveVacio) {
     EXPECT_EQ(leerArchivoConfiguracion(interfaz_), "");
-    EXPECT_EQ(interfaz_.mensajes, std::vector<std::string>{"No se encuentra archivo de configuracion"});
+    EXPECT_EQ(interfaz_.mensajes,
+              std::vector<std::string>{"No se encuentra archivo de configuracion"});
 }
 
 TEST_F(Utilidades, FechaAnioMesDia) {

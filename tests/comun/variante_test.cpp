@@ -16,7 +16,9 @@ long numeroDeError(const std::function<void()>& f) {
     }
     return 0;
 }
-double serial(int y, int m, int d) { return *serialDeFecha({y, m, d}); }
+double serial(int y, int m, int d) {
+    return *serialDeFecha({y, m, d});
+}
 }  // namespace
 
 class VarianteTest : public RegionalPorDefecto {};
@@ -53,12 +55,12 @@ TEST_F(VarianteTest, IsNumericEIsDate) {
         Variante valor;
         bool numerico, fecha;
     } casos[] = {
-        {Variante(" 12 "), true, false},     {Variante("1e3"), true, false},
-        {Variante(""), false, false},        {Variante("abc"), false, false},
-        {Variante::nulo(), false, false},    {Variante(), true, false},
-        {Variante(true), true, false},       {Variante(3.5), true, false},
+        {Variante(" 12 "), true, false},       {Variante("1e3"), true, false},
+        {Variante(""), false, false},          {Variante("abc"), false, false},
+        {Variante::nulo(), false, false},      {Variante(), true, false},
+        {Variante(true), true, false},         {Variante(3.5), true, false},
         {Variante("17/05/2023"), false, true}, {Variante("31/02/2020"), false, false},
-        {Variante("0:20"), false, true},     {Variante::fecha(1), false, true},
+        {Variante("0:20"), false, true},       {Variante::fecha(1), false, true},
     };
     for (const auto& c : casos) {
         EXPECT_EQ(c.valor.esNumerico(), c.numerico) << c.valor;

@@ -5,7 +5,7 @@
 #include "db/globales.h"
 
 class Ajustes : public DaoTemporal {
-protected:
+  protected:
     void TearDown() override {
         gDigitosCodigoInv = 4;
         DaoTemporal::TearDown();
@@ -59,7 +59,8 @@ TEST_F(Ajustes, VariableDeEntorno) {
 }
 
 TEST_F(Ajustes, FechaDelNegocio) {
-    base.ejecutar("INSERT INTO Comandas (NombreProducto, Fecha) VALUES ('Registro de Control', #5/17/2023#)");
+    base.ejecutar(
+        "INSERT INTO Comandas (NombreProducto, Fecha) VALUES ('Registro de Control', #5/17/2023#)");
     EXPECT_EQ(dao.getFechaSys(), "2023-05-17");
     EXPECT_EQ(dao.getFechaSistema(), "17/05/2023");
 }
@@ -69,7 +70,8 @@ TEST_F(Ajustes, NuevoCodigoDeInventario) {
     EXPECT_EQ(dao.NuevoCodigo(codigo), Variante(12050001));
     EXPECT_EQ(codigo, "1205");
     for (int i = 1; i <= 7; ++i)
-        base.ejecutar("INSERT INTO Insumos (Codigo) VALUES (?)", {Variante(std::to_string(12050000 + i))});
+        base.ejecutar("INSERT INTO Insumos (Codigo) VALUES (?)",
+                      {Variante(std::to_string(12050000 + i))});
     base.ejecutar("INSERT INTO Insumos (Codigo) VALUES ('1205')");
     base.ejecutar("INSERT INTO Insumos (Codigo) VALUES ('13050009')");
     codigo = "120599";

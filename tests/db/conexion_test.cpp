@@ -15,8 +15,10 @@ TEST_F(DaoConexion, ElProveedorSaleDeLasUltimasCincoLetrasDelArchivo) {
         const char* proveedor;
         const char* contrasena;
     } casos[] = {
-        {"base.AccDB", "Microsoft.ACE.OLEDB.12.0;JET OLEDB:Database Password=Qu1nt3r0sL4g0s7m!", "Qu1nt3r0sL4g0s7m!"},
-        {"base.accdb", "Microsoft.ACE.OLEDB.12.0;JET OLEDB:Database Password=Qu1nt3r0sL4g0s7m!", "Qu1nt3r0sL4g0s7m!"},
+        {"base.AccDB", "Microsoft.ACE.OLEDB.12.0;JET OLEDB:Database Password=Qu1nt3r0sL4g0s7m!",
+         "Qu1nt3r0sL4g0s7m!"},
+        {"base.accdb", "Microsoft.ACE.OLEDB.12.0;JET OLEDB:Database Password=Qu1nt3r0sL4g0s7m!",
+         "Qu1nt3r0sL4g0s7m!"},
         {"base.mdb", "Microsoft.Jet.OLEDB.4.0", ""},
         {"accdb.mdb", "Microsoft.Jet.OLEDB.4.0", ""},
         {"sinextension", "Microsoft.Jet.OLEDB.4.0", ""},
@@ -47,8 +49,9 @@ TEST_F(DaoConexion, QueryUpdateConTablaMalEscritaAvisaYDevuelveUnConjuntoCerrado
     Recordset rs = dao.QueryUpdate("Tercerso");
     ASSERT_EQ(interfaz.mensajes.size(), 2u);
     EXPECT_EQ(interfaz.mensajes[0].rfind("Error 3078 (", 0), 0u) << interfaz.mensajes[0];
-    EXPECT_NE(interfaz.mensajes[0].find(") in procedure QueryUpdate of Módulo de clase DAO_Conexion"),
-              std::string::npos);
+    EXPECT_NE(
+        interfaz.mensajes[0].find(") in procedure QueryUpdate of Módulo de clase DAO_Conexion"),
+        std::string::npos);
     EXPECT_EQ(interfaz.mensajes[1], "Error 3078 Error en la sintaxis generada");
     EXPECT_FALSE(rs.Abierto());
     EXPECT_TRUE(DAO_Conexion::RsVacio(rs));

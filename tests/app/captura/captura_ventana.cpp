@@ -21,10 +21,13 @@ void prepararNodo(const std::filesystem::path& carpeta) {
     crearBaseDeDatos(ruta);
     Conexion base;
     base.abrir(ruta);
-    for (const char* sql : {"INSERT INTO XX0100 (NOMBRE, DESCRIPCION) VALUES ('CLAVE', '900123456')",
-                            "INSERT INTO XX0100 (NOMBRE, DESCRIPCION) VALUES ('Codigo Sucursales y Agencias', '00001')",
-                            "INSERT INTO XX0100 (NOMBRE, DESCRIPCION) VALUES ('Regimen', 'Comun')",
-                            "INSERT INTO Comandas (NombreProducto, Fecha) VALUES ('Registro de Control', #3/7/2024#)"}) {
+    for (const char* sql :
+         {"INSERT INTO XX0100 (NOMBRE, DESCRIPCION) VALUES ('CLAVE', '900123456')",
+          "INSERT INTO XX0100 (NOMBRE, DESCRIPCION) VALUES ('Codigo Sucursales y Agencias', "
+          "'00001')",
+          "INSERT INTO XX0100 (NOMBRE, DESCRIPCION) VALUES ('Regimen', 'Comun')",
+          "INSERT INTO Comandas (NombreProducto, Fecha) VALUES ('Registro de Control', "
+          "#3/7/2024#)"}) {
         base.ejecutar(sql);
     }
     std::ofstream(carpeta / "Acceso") << ruta << "\n";
@@ -44,7 +47,8 @@ int main(int argc, char** argv) {
     ServidorPrueba servidor;
     servidor.agregar({"HTTP/1.0 200 OK\r\nContent-Type: text/html\r\n\r\ndato=[]"});
 
-    frmSincronizador ventana(std::make_unique<AreaNotificacionGrabadora>(), Servidor{"127.0.0.1", servidor.puerto()});
+    frmSincronizador ventana(std::make_unique<AreaNotificacionGrabadora>(),
+                             Servidor{"127.0.0.1", servidor.puerto()});
     if (!ventana.arrancar()) return 1;
     Sincronizador& nodo = ventana.sincronizador();
     nodo.ciclo.timerOps().stop();

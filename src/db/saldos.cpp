@@ -1,0 +1,38 @@
+#include "db/dao_conexion.h"
+
+void DAO_Conexion::setCostoUEPS(double costo, const std::string& codigo) {
+    comando("UPDATE INSUMOS SET COSTO = '" + Variante(costo).texto() + "' WHERE CODIGO = '" +
+            ValidarSql(codigo) + "' ");
+}
+
+// One transaction: a failure at any step leaves the supplies and the work table AUX as they were.
+void DAO_Conexion::corregirSaldosInventario() {
+    static const char* const pasos[] = {
+        "CREATE TABLE AUX (CODIGO NUMERIC, NOMBRE TEXT, SALDO NUMERIC, U_FECHA TEXT)",
+        "INSERT INTO AUX SELECT * FROM UltimoRegistroInventario",
+        "UPDATE INSUMOS AS I INNER JOIN AUX AS A ON CSTR(A.CODIGO) = I.CODIGO SET I.UINVF = "
+        "A.U_FECHA, I.UINVC = "
+        "A.SALDO",
+        "DROP TABLE AUX",
+        "CREATE TABLE AUX (CODIGO NUMERIC, SALDO NUMERIC)",
+        "UPDATE INSUMOS SET CANTKAL = UINVC",
+        "INSERT INTO AUX SELECT CODIGO, SALDO FROM SaldoInsumosUltimoCierre",
+        "UPDATE INSUMOS AS I INNER JOIN AUX AS A ON CSTR(A.CODIGO) = I.CODIGO SET I.CANTKAL = "
+        "A.SALDO",
+        "DROP TABLE AUX",
+    };
+    const bool propia = !conexion_.enTransaccion();
+    if (propia) conexion_.iniciarTransaccion();
+    try {
+        for (const char* sentencia : pasos) {
+            const bool conParametro = std::string_view(sentencia).find(
+                                          "SaldoInsumosUltimoCierre") != std::string_view::npos;
+            comando(sentencia,
+                    conParametro ? std::vector<Variante>{Variante("")} : std::vector<Variante>{});
+        }
+    } catch (...) {
+        if (propia) conexion_.revertirTransaccion();
+        throw;
+    }
+    if (propia) conexion_.confirmarTransaccion();
+}

@@ -1,0 +1,145 @@
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "apoyo/cola_entrante.h"
+#include "apoyo/filas_de_texto.h"
+#include "db/error_aplicacion.h"
+
+class Aplicar : public ColaEntrante {
+  protected:
+    int filasDe(const std::string& tabla) {
+        return static_cast<int>(base.consultar("SELECT * FROM " + tabla).RecordCount());
+    }
+};
+
+TEST_F(Aplicar, CadaCodigoVaASuTablaOSoloSeMarca) {
+    struct Caso {
+        int servicio, tabla;
+        const char* funcion;
+        const char* destino;  // table that gains one row, or "" for none
+        const char* marca;    // Funcion afterwards
+    } casos[] = {
+        {2, 8, "A", "MovInv", "X"}, {2, 11, "Z", "CxPg", "X"}, {2, 24, "E", "ConGen", "X"},
+        {2, 7, "A", "rVent", "X"},  {2, 7, "E", "", "X"},      {2, 14, "E", "Mensaje", "X"},
+        {1, 12, "A", "", "X"},      {2, 6, "A", "", "X"},      {2, 9, "A", "", "X"},
+        {2, 5, "A", "", "X"},       {2, 100, "A", "", "X"},    {0, 0, "A", "", "borrada"},
+        {2, 0, "A", "", "borrada"}, {2, 23, "A", "", "A"},     {2, 27, "A", "", "A"},
+    };
+    const char* tablas[] = {"MovInv", "CxPg", "ConGen", "rVent", "Mensaje", "Terceros"};
+    for (const auto& c : casos) {
+        std::map<std::string, int> antes;
+        for (const char* t : tablas) antes[t] = filasDe(t);
+        encolar(1, c.servicio, c.tabla, c.funcion, {Variante("1"), Variante("2")});
+        dao.aplicarComunicacion();
+        for (const char* t : tablas)
+            EXPECT_EQ(filasDe(t) - antes[t], std::string(c.destino) == t ? 1 : 0)
+                << c.tabla << " " << t;
+        EXPECT_EQ(funcionDe(1), c.marca) << "Tabla " << c.tabla;
+        base.ejecutar("DELETE FROM COMUNICACIONES");
+    }
+}
+
+TEST_F(Aplicar, LasFilasDeOtroNodoNoSeTocan) {
+    encolar(1, 2, 8, "A", {Variante("1")}, "000001234500002");
+    dao.aplicarComunicacion();
+    EXPECT_EQ(funcionDe(1), "A");
+    EXPECT_EQ(filasDe("MovInv"), 0);
+}
+
+TEST_F(Aplicar, OrdenPorCodigoYLuegoPorId) {
+    // A user and its third party received together: the third party (12) goes first.
+    encolar(3, 2, 25, "A",
+            {Variante("1"), Variante("E-7"), Variante("ana"), Variante("clave"), Variante("CC-1")});
+    encolar(5, 2, 12, "A", {Variante("77"), Variante("CC-1"), Variante("Ana")});
+    encolar(9, 2, 8, "A", {Variante("99"), Variante("nueve")});
+    encolar(4, 2, 8, "A", {Variante("99"), Variante("cuatro")});
+    dao.aplicarComunicacion();
+    EXPECT_EQ(columna("SELECT Codigo FROM MovInv ORDER BY Id", "Codigo"),
+              (std::vector<std::string>{"cuatro", "nueve"}));
+    EXPECT_EQ(columna("SELECT Nick FROM Pw", "Nick").size(), 1u);
+}
+
+TEST_F(Aplicar, LaCopiaPosicionalDejaElAutonumeroYLosCamposVacios) {
+    base.ejecutar("DROP TABLE ConGen");
+    base.ejecutar(
+        "CREATE TABLE ConGen (A TEXT(10) COLLATE JET, B TEXT(10) COLLATE JET DEFAULT 'b', C LONG "
+        "DEFAULT 7, "
+        "D TEXT(10) COLLATE JET)");
+    encolar(1, 2, 24, "A",
+            {Variante("x"), Variante(""), Variante::nulo(), Variante("w"), Variante("sobra")});
+    encolar(2, 2, 8, "A", {Variante("999"), Variante("101")});
+    dao.aplicarComunicacion();
+    EXPECT_EQ(consultarFilas(base, "SELECT * FROM ConGen"), (Filas{{"x", "b", "7", "w"}}));
+    EXPECT_EQ(consultarFilas(base, "SELECT Id, Codigo FROM MovInv"), (Filas{{"1", "101"}}));
+}
+
+TEST_F(Aplicar, ElMensajeCorreUnaColumna) {
+    encolar(
+        1, 2, 14, "A",
+        {Variante("hola"), Variante("CHAT"), Variante("LOCAL"), Variante("1"), Variante("sobra")});
+    dao.aplicarComunicacion();
+    Filas filas =
+        consultarFilas(base, "SELECT ID, mensaje, destino, origen, PRIORIDAD, Fecha FROM Mensaje");
+    ASSERT_EQ(filas.size(), 1u);
+    EXPECT_EQ(Fila(filas[0].begin(), filas[0].begin() + 5),
+              (Fila{"1", "hola", "CHAT", "LOCAL", "1"}));
+    EXPECT_NE(filas[0][5], "NULL");  // the default, not a received value
+}
+
+TEST_F(Aplicar, ElPrimerErrorDetieneLaPasadaYNoDejaNadaDeLaFila) {
+    // The row's third party is written, then its mark is refused: the third party is undone.
+    base.ejecutar(
+        "CREATE TRIGGER sin_marca BEFORE UPDATE OF Funcion ON COMUNICACIONES WHEN NEW.ID = 2 "
+        "BEGIN SELECT RAISE(ABORT, 'marca rechazada'); END");
+    encolar(2, 2, 12, "A", {Variante("0"), Variante("CC-1"), Variante("Ana")});
+    encolar(3, 2, 24, "A", {Variante("1"), Variante("Caja")});
+    try {
+        dao.aplicarComunicacion();
+        FAIL() << "the pass should have stopped";
+    } catch (const ErrorAplicacion& e) {
+        EXPECT_EQ(e.idFila(), 2);
+        EXPECT_EQ(e.tabla(), 12);
+        EXPECT_NE(e.descripcion().find("marca rechazada"), std::string::npos) << e.descripcion();
+    }
+    EXPECT_EQ(filasDe("Terceros"), 0);
+    EXPECT_EQ(funcionDe(2), "A");
+    EXPECT_EQ(funcionDe(3), "A");
+    EXPECT_FALSE(dao.conexion().enTransaccion());
+}
+
+TEST_F(Aplicar, UnErrorAntesDeGuardarElPrimerValorDetieneLaPasada) {
+    base.ejecutar("DROP TABLE ConGen");  // the set cannot be opened: its first use fails
+    encolar(1, 2, 24, "A", {Variante("1"), Variante("Caja")});
+    encolar(2, 2, 25, "A", {Variante("1"), Variante("E-1")});
+    EXPECT_EQ(numeroDeError([&] { dao.aplicarComunicacion(); }), 3704);
+    EXPECT_EQ(interfaz.mensajes.size(), 2u);  // the two messages of the failed open
+    EXPECT_EQ(funcionDe(1), "A");
+    EXPECT_EQ(funcionDe(2), "A");
+}
+
+TEST_F(Aplicar, TrasUnaCopiaLosPasosFallidosSeOmitenYLaFilaSeMarca) {
+    base.ejecutar("INSERT INTO Terceros (IdDocumento, Nombre) VALUES ('CC-1', 'Ana')");
+    encolar(1, 2, 24, "A", {Variante("1"), Variante("Caja")});
+    encolar(2, 2, 25, "A",
+            {Variante("1"), Variante("E-1"), Variante("ana"), Variante("x"), Variante("CC-1"),
+             Variante("ani"), Variante("alto")});
+    encolar(3, 2, 8, "A", {Variante("1"), Variante("101")});
+    dao.aplicarComunicacion();
+    EXPECT_EQ(funcionDe(2), "X");
+    EXPECT_EQ(consultarFilas(base, "SELECT Nick, acceso FROM Pw"), (Filas{{"ani", "NULL"}}));
+    EXPECT_EQ(funcionDe(3), "X");
+    EXPECT_EQ(filasDe("MovInv"), 1);
+    EXPECT_FALSE(interfaz.lineasConsola.empty());  // the skipped step is reported
+}
+
+TEST_F(Aplicar, CadaPasadaEmpiezaDeteniendoseEnElPrimerError) {
+    encolar(1, 2, 24, "A", {Variante("1"), Variante("Caja")});
+    dao.aplicarComunicacion();
+    base.ejecutar("INSERT INTO Terceros (IdDocumento, Nombre) VALUES ('CC-1', 'Ana')");
+    encolar(2, 2, 25, "A",
+            {Variante("1"), Variante("E-1"), Variante("ana"), Variante("x"), Variante("CC-1"),
+             Variante("ani"), Variante("alto")});
+    EXPECT_NE(numeroDeError([&] { dao.aplicarComunicacion(); }), 0);
+    EXPECT_EQ(funcionDe(2), "A");
+}

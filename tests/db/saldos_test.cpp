@@ -1,0 +1,72 @@
+#include <gtest/gtest.h>
+
+#include "apoyo/dao_temporal.h"
+#include "apoyo/filas_de_texto.h"
+#include "comun/regional.h"
+
+class Saldos : public DaoTemporal {
+  protected:
+    void SetUp() override {
+        DaoTemporal::SetUp();
+        ejecutarTodas({
+            "INSERT INTO Insumos (Codigo, Nombre, UInvF, UInvC, CantKal, Costo) VALUES ('101', "
+            "'Papa', '', 0, 0, 1)",
+            "INSERT INTO Insumos (Codigo, Nombre, UInvF, UInvC, CantKal, Costo) VALUES ('0102', "
+            "'Sal', 'x', 7, 0, 1)",
+            "INSERT INTO Insumos (Codigo, Nombre, UInvF, UInvC, CantKal, Costo) VALUES ('103', "
+            "'Yuca', 'y', 5, 0, 1)",
+            "INSERT INTO MovInv (Codigo, Nombre, Concepto, Cantidad, Fecha) VALUES ('101', 'Papa', "
+            "'Inventario', 10, "
+            "#2024/03/01#)",
+            "INSERT INTO MovInv (Codigo, Nombre, Concepto, Cantidad, Fecha) VALUES ('101', 'Papa', "
+            "'Venta', -3, "
+            "#2024/03/02#)",
+            "INSERT INTO MovInv (Codigo, Nombre, Concepto, Cantidad, Fecha) VALUES ('0102', 'Sal', "
+            "'Inventario', 4, "
+            "#2024/03/01#)",
+        });
+    }
+    Filas insumos() {
+        return consultarFilas(base,
+                              "SELECT Codigo, UInvF, UInvC, CantKal FROM Insumos ORDER BY Codigo");
+    }
+};
+
+TEST_F(Saldos, CostoDeUnInsumo) {
+    Regional::setSeparadorDecimal(',');
+    dao.setCostoUEPS(1250.5, "101");
+    dao.setCostoUEPS(9, "999");
+    Regional::restablecer();
+    EXPECT_EQ(consultarFilas(base, "SELECT Codigo, Costo FROM Insumos ORDER BY Codigo"),
+              (Filas{{"0102", "1"}, {"101", "1250.5"}, {"103", "1"}}));
+}
+
+TEST_F(Saldos, CorregirDosVecesDaLoMismoQueUna) {
+    dao.corregirSaldosInventario();
+    const Filas una = insumos();
+    // 0102 is counted as 102 and does not match: its count is not taken.
+    EXPECT_EQ(
+        una,
+        (Filas{{"0102", "x", "7", "7"}, {"101", "2024-03-01", "10", "7"}, {"103", "y", "5", "5"}}));
+    dao.corregirSaldosInventario();
+    EXPECT_EQ(insumos(), una);
+    EXPECT_EQ(numeroDeError([&] { base.consultar("SELECT * FROM AUX"); }), 3078);
+}
+
+TEST_F(Saldos, ConAuxSobranteFallaSinCambiarNada) {
+    base.ejecutar("CREATE TABLE AUX (X NUMERIC)");
+    const Filas antes = insumos();
+    EXPECT_NE(numeroDeError([&] { dao.corregirSaldosInventario(); }), 0);
+    EXPECT_EQ(insumos(), antes);
+    EXPECT_EQ(base.consultar("SELECT * FROM AUX").FieldCount(),
+              1);  // the left-over table is not touched
+}
+
+// A failure after the work table was created leaves neither the table nor half the changes.
+TEST_F(Saldos, UnFalloAMitadNoDejaNadaAMedias) {
+    base.ejecutar("DROP VIEW SaldoInsumosUltimoCierre");
+    const Filas antes = insumos();
+    EXPECT_NE(numeroDeError([&] { dao.corregirSaldosInventario(); }), 0);
+    EXPECT_EQ(insumos(), antes);
+    EXPECT_EQ(numeroDeError([&] { base.consultar("SELECT * FROM AUX"); }), 3078);
+}
