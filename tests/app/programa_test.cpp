@@ -60,13 +60,28 @@ TEST(Programa, SinVentanaNiConfiguracionTerminaConEstado2TrasSusMensajes) {
     EXPECT_EQ(s.salida.rfind("No se encuentra la base de datos\n", 0), 0u) << s.salida;
 }
 
-TEST(Programa, ConfiguracionQueNombraUnaBaseInexistenteTambienEsEstado2) {
-    CarpetaTemporal carpeta;
-    std::ofstream(carpeta.ruta() / "Acceso") << (carpeta.ruta() / "no-esta.mdb").string() << "\n";
-    const Salida s = correr({"--sin-ventana", "--carpeta", texto(carpeta.ruta())});
-    EXPECT_EQ(s.estado, 2);
-    EXPECT_EQ(s.errores.rfind("Error 3024: ", 0), 0u) << s.errores;
-    EXPECT_EQ(s.salida.rfind("No se encuentra la base de datos\n", 0), 0u) << s.salida;
+TEST(Programa, UnaConfiguracionSinBaseUtilTambienEsEstado2) {
+    struct Caso {
+        std::string acceso;   // what "Acceso" says; "{}" stands for the folder
+        std::string errores;  // what standard error starts with
+    };
+    const Caso casos[] = {
+        {"{}/no-esta.mdb\n", "Error 3024: "},  // names a file that is not there
+        {"\n{}/no-esta.mdb\n", ""},            // only the first line counts: it is empty
+        {"{}\n", "Error "},                    // names the folder itself
+    };
+    for (const Caso& caso : casos) {
+        CarpetaTemporal carpeta;
+        std::string acceso = caso.acceso;
+        for (std::size_t p; (p = acceso.find("{}")) != std::string::npos;) {
+            acceso.replace(p, 2, carpeta.ruta().string());
+        }
+        std::ofstream(carpeta.ruta() / "Acceso") << acceso;
+        const Salida s = correr({"--sin-ventana", "--carpeta", texto(carpeta.ruta())});
+        EXPECT_EQ(s.estado, 2) << acceso;
+        EXPECT_EQ(s.errores.rfind(caso.errores, 0), 0u) << acceso << s.errores;
+        EXPECT_EQ(s.salida.rfind("No se encuentra la base de datos\n", 0), 0u) << s.salida;
+    }
 }
 
 TEST(Programa, UnaSegundaInstanciaEnLaMismaCarpetaTerminaConEstado3) {
