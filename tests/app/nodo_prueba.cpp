@@ -3,16 +3,36 @@
 #include <fstream>
 
 #include "comun/utilidades.h"
+#include "esquema/esquema.h"
+
+void prepararNodo(Conexion& base, const std::string& rutaBase, const std::filesystem::path& carpeta,
+                  const std::string& sucursal) {
+    base.ejecutar("INSERT INTO XX0100 (NOMBRE, DESCRIPCION) VALUES ('CLAVE', '900123456')");
+    base.ejecutar(
+        "INSERT INTO XX0100 (NOMBRE, DESCRIPCION) VALUES ('Codigo Sucursales y Agencias', ?)",
+        {Variante(sucursal)});
+    base.ejecutar("INSERT INTO XX0100 (NOMBRE, DESCRIPCION) VALUES ('Regimen', 'Comun')");
+    base.ejecutar(
+        "INSERT INTO Comandas (NombreProducto, Fecha) VALUES ('Registro de Control', #3/7/2024#)");
+    std::ofstream(carpeta / "Acceso") << rutaBase << "\r\n";
+}
+
+void crearNodo(const std::filesystem::path& carpeta, const std::string& sucursal) {
+    const std::string ruta = (carpeta / "pos.mdb").string();
+    crearBaseDeDatos(ruta);
+    Conexion base;
+    base.abrir(ruta);
+    prepararNodo(base, ruta, carpeta, sucursal);
+}
+
+bool correrPaso(Sincronizador& nodo) {
+    nodo.ciclo.timerOps_Timer();
+    return esperarHasta([&nodo] { return !nodo.estado.ocupado; });
+}
 
 void CarpetaDeNodo::SetUp() {
     BaseTemporal::SetUp();
-    ejecutarTodas({"INSERT INTO XX0100 (NOMBRE, DESCRIPCION) VALUES ('CLAVE', '900123456')",
-                   "INSERT INTO XX0100 (NOMBRE, DESCRIPCION) VALUES ('Codigo Sucursales y "
-                   "Agencias', '00001')",
-                   "INSERT INTO XX0100 (NOMBRE, DESCRIPCION) VALUES ('Regimen', 'Comun')",
-                   "INSERT INTO Comandas (NombreProducto, Fecha) VALUES ('Registro de Control', "
-                   "#3/7/2024#)"});
-    std::ofstream(carpeta.ruta() / "Acceso") << rutaBase() << "\r\n";
+    prepararNodo(base, rutaBase(), carpeta.ruta(), "00001");
     CarpetaPrograma::fijar(carpeta.ruta().string());
 }
 
@@ -37,8 +57,7 @@ void NodoPrueba::TearDown() {
 }
 
 void NodoPrueba::paso() {
-    tick();
-    ASSERT_TRUE(esperarHasta([this] { return !nodo->estado.ocupado; }));
+    ASSERT_TRUE(correrPaso(*nodo));
 }
 
 long NodoPrueba::filasEnCola() {

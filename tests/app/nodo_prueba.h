@@ -4,6 +4,7 @@
 // that record, and the cycle's timer stopped so that each test ticks it by hand.
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <utility>
@@ -16,6 +17,16 @@
 #include "tray/area_notificacion_grabadora.h"
 
 inline constexpr const char* kNodo = "90012345600001";
+
+// Writes into `base` the settings of branch `sucursal` of client 900123456 (regime "Comun",
+// business date 7 March 2024), and in `carpeta` an "Acceso" naming `rutaBase`.
+void prepararNodo(Conexion& base, const std::string& rutaBase, const std::filesystem::path& carpeta,
+                  const std::string& sucursal);
+// A new database "pos.mdb" in `carpeta`, made from the schema and prepared as above.
+void crearNodo(const std::filesystem::path& carpeta, const std::string& sucursal);
+
+// One tick of the node's cycle, then the end of the exchange it opened, if any (true).
+bool correrPaso(Sincronizador& nodo);
 
 class CarpetaDeNodo : public BaseTemporal {
   protected:
