@@ -64,6 +64,13 @@ TEST_F(Bandeja, LosTextosSeCortanALosCamposDelRegistroContandoCaracteres) {
     EXPECT_EQ(ultima().registro.globoIcono, IconoGlobo::advertencia);
 }
 
+TEST_F(Bandeja, LaGrabadoraGuardaSoloLasUltimasLlamadas) {
+    SysTray->Init("Sincronizador Orbeta");
+    for (int i = 0; i < 3000; ++i) SysTray->SetIcon(IconoBandeja::pctOK, std::to_string(i));
+    EXPECT_EQ(area->llamadas.size(), AreaNotificacionGrabadora::kLlamadasGuardadas);
+    EXPECT_EQ(area->llamadas.back().registro.tooltip, "2999");
+}
+
 // An area that writes down the actions in a list that outlives the tray icon.
 class AreaEspia : public AreaNotificacion {
   public:
