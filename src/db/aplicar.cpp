@@ -22,8 +22,8 @@ const EntradaTabla kTablas[] = {
     {1, "Insumos", false},    {2, "Productos", false}, {3, "Rzs", false},
     {7, "rVent", false},      {8, "MovInv", false},    {11, "CxPg", false},
     {12, "Terceros", false},  {13, "SucYAgen", false}, {14, "Mensaje", false},
-    {16, "MovInvHoy", false}, {22, "Comandas", true},  {24, "ConGen", false},
-    {25, "Pw", false},        {111, "CxPg", true},
+    {16, "MovInvHoy", false}, {22, "Comandas", false}, {24, "ConGen", false},
+    {25, "Pw", false},        {111, "CxPg", false},
 };
 
 const EntradaTabla* entradaDe(int tabla) {
@@ -85,6 +85,7 @@ void DAO_Conexion::aplicarFila(const FilaCola& fila) {
         {11, &DAO_Conexion::copiaPosicional}, {12, &DAO_Conexion::aplicarTercero},
         {13, &DAO_Conexion::aplicarSucursal}, {14, &DAO_Conexion::copiaMensaje},
         {24, &DAO_Conexion::copiaPosicional}, {25, &DAO_Conexion::aplicarUsuario},
+        {22, &DAO_Conexion::aplicarDomicilio}, {111, &DAO_Conexion::aplicarCredito},
     };
     Recordset destino = QueryUpdate(entrada->destino);
     for (const auto& [tabla, aplicador] : aplicadores)

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -155,6 +156,32 @@ public:
     // closing from the saved queries, as one transaction.
     void corregirSaldosInventario();
 
+    // ---- Delivery orders and credit (db/cuentas.cpp, db/domicilios.cpp, db/credito.cpp) -----
+
+    // The error of getMesaDomicilio when every delivery table (2001 to 3000) holds a pending line.
+    static constexpr long kSinMesaDomicilio = -2147221504 + 513;  // vbObjectError + 513
+
+    // Stores the order line on `mesa` (the customer's delivery table when empty) with its side
+    // dishes, and queues every row it writes for the central server.
+    void setCuenta(const clsComandas& comanda,
+                   const std::vector<clsAcompanamientos>& acompanamientos, long idTercero,
+                   int personas, const std::string& mesa);
+    // setCuenta on a given table, without a customer.
+    void setCuentaMesa(const clsComandas& comanda,
+                       const std::vector<clsAcompanamientos>& acompanamientos,
+                       const std::string& mesa, int personas);
+    // The customer's open delivery table, or a new one (2002 up; once 3000 is in use, the lowest
+    // table without a pending line). Raises kSinMesaDomicilio when every table is taken.
+    int getMesaDomicilio(long idCliente);
+    // Stores one side dish of the order line `idComanda` and queues it for the central server.
+    void setAdicional(long idComanda, long codigoProducto, long codigoAcompanamiento,
+                      double cantidad);
+    // A payment against the third party's account (a negative ledger movement), and for
+    // "Efectivo" or "Tarjeta" the matching cash movement; both queued for the central server.
+    bool RegistrarCredito(long idTercero, const std::string& supervisor, double valor,
+                          const std::string& concepto, const std::string& especie,
+                          const Variante& idFactura, float codigo, const std::string& fechaPago);
+
   private:
     using Aplicador = void (DAO_Conexion::*)(const FilaCola&, Recordset&);
 
@@ -177,6 +204,19 @@ public:
     void aplicarMovimiento(const FilaCola& fila, Recordset& movimientos);
     // The message a received product shows, before the row's transaction begins.
     void avisarAntesDeAplicar(const FilaCola& fila);
+    void aplicarDomicilio(const FilaCola& fila, Recordset& comandas);
+    void marcarComandaImpresa(const FilaCola& fila);
+    void pedirCuentaDomicilio(const FilaCola& fila);
+    void anotarDomicilio(const FilaCola& fila);
+    void agregarPedidoDomicilio(const FilaCola& fila);
+    long clienteDelPedido(const FilaCola& fila);
+    clsComandas lineaDelPedido(const FilaCola& fila, const tipoProducto& producto);
+    std::vector<clsAcompanamientos> acompanamientosDelPedido(const FilaCola& fila,
+                                                             const clsComandas& linea);
+    std::optional<int> mesaDelCliente(long idTercero);
+    int nuevaMesaDomicilio();
+    int mesaDomicilioLibre();
+    void aplicarCredito(const FilaCola& fila, Recordset& cuentas);
     tipoInsumo primerInsumo(std::string_view sql, const Variante& parametro);
     tipoTercero primerTercero(std::string_view sql, const std::vector<Variante>& parametros = {});
 

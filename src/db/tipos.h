@@ -1,5 +1,6 @@
-// The records the lookups fill and the handlers take: a third party with its branches, a chat
-// message. A record that was not found is all empty (numbers 0, texts empty, flags False, dates 0).
+// The records the lookups fill and the handlers take: a third party with its branches, a product,
+// a supply, an order line and its side dishes, a chat message. A record that was not found is all
+// empty (numbers 0, texts empty, flags False, dates 0).
 #pragma once
 
 #include <string>
@@ -77,6 +78,53 @@ struct tipoInsumo {
     double CostoEstimado = 0;
     double Costo = 0;
     std::string Grupo;
+};
+
+// One order line as the delivery orders build it before it is stored in Comandas.
+struct clsComandas {
+    long idComandServer = 0;
+    double Cantidad = 0;
+    std::string CodigoAB;
+    std::string idMesa;
+    long id = 0;
+    std::string NombreProducto;
+    double valor = 0;  // line total
+    double Fecha = 0;  // business date, serial day number
+    std::string Hora;
+    std::string Mesero;
+    std::string nick;
+    std::string Especie;
+    std::string Estado;
+    std::string IdFactura;
+    std::string Concepto;
+    std::string ok;
+    std::string despCoc;
+    std::string desp;
+    int IdProducto = 0;   // minute of the business day the line was taken
+    std::string Detalle;  // note for the kitchen
+    std::string Detalle1;
+    std::string Detalle2;
+    int Tdc = 0;
+    int Tdm = 0;
+    std::string Negocio;
+    std::string ImpX;  // tax label
+    double ImpVr = 0;  // tax of the line (currency)
+    double BImp = 0;   // taxable base of the line (currency)
+    std::string tercero;
+    std::string CodigoC;
+};
+
+// One side dish of an order line: a supply served with the product.
+struct clsAcompanamientos {
+    long id = 0;
+    long idComanda = 0;
+    long CodigoProducto = 0;        // the product the side dish belongs to
+    long CodigoAcompanamiento = 0;  // Insumos code of the side dish
+    double Cantidad = 0;            // the order line's quantity
+    double Costo = 0;
+    int fila = 0;
+    std::string Insumo;
+    std::string Producto;
 };
 
 // A message of the MENSAJE table, as the message list gives it.

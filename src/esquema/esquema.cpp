@@ -305,9 +305,10 @@ std::vector<Indice> indices() {
         {"Productos", {"NombreProducto"}},
         {"Rzs", {"Producto"}},
         {"PREPARACIONES", {"Codigo"}},
-        {"Comandas", {"Tercero", "Estado"}},
+        {"Comandas", {"Tercero", "Estado", "IdMesa"}},
         {"Comandas", {"NombreProducto"}},
         {"Comandas", {"IdMesa", "Estado"}},
+        {"Comandas", {"Estado", "IdMesa"}},
         {"ACOMPANAMIENTOS", {"IDCOMANDA"}},
         {"MovInvHoy", {"NumeroRR"}},
         {"MovInv", {"NumeroRR"}},
@@ -335,10 +336,17 @@ const char* const kSaldoInsumosUltimoCierre =
     "WHERE C.Codigo = M.Codigo AND C.Concepto = 'Inventario'), 0) "
     "GROUP BY M.Codigo";
 
+// The highest delivery table of the sales lines, read from IdMesa as the lookup reads it. Only
+// sales lines are indexed, so that no other line's IdMesa is ever read as a number.
+const char* const kIndiceMesasDeVentas =
+    "CREATE INDEX IX_Comandas_MesaDeVentas ON Comandas "
+    "(cint(IIF(ISNUMERIC(IDMESA),IDMESA,0))) WHERE Concepto = 'Ventas' COLLATE JET";
+
 std::vector<std::string> construirSentencias() {
     std::vector<std::string> sentencias;
     for (const auto& t : tablas()) sentencias.push_back(crearTabla(t));
     for (const auto& ix : indices()) sentencias.push_back(crearIndice(ix));
+    sentencias.emplace_back(kIndiceMesasDeVentas);
     sentencias.emplace_back(kUltimoRegistroInventario);
     sentencias.emplace_back(kSaldoInsumosUltimoCierre);
     return sentencias;

@@ -16,6 +16,11 @@ constexpr std::string_view kSinPila = "Out of stack space";
 
 std::string gErrores;
 
+bool puedeSaltarse(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '(' || c == ')' || c == '/' ||
+           c == '*';
+}
+
 bool esBlancoDeClave(char c) { return c == '\r' || c == '\n' || c == '\t' || c == ' '; }
 
 bool esCaracterDeNumero(char c) {
@@ -44,16 +49,22 @@ private:
     };
 
     bool alFinal() const { return pos_ >= t_.size(); }
-    void saltarEspacios();
-    void saltarComentario(bool& enBloque, bool& estrellaVista);
-    std::optional<ValorJson> analizarValor();
+    // Most values start right away: only a character that may be skipped costs a call.
+    void saltarEspacios() {
+        if (pos_ < t_.size() && puedeSaltarse(t_[pos_])) saltarBlancos();
+    }
+    void saltarBlancos();
+    void saltarComentario(bool enBloque);
+    ValorJson analizarValor();
+    bool fallo() const { return !fallo_.empty(); }
+    std::string tomarFallo();
     DiccionarioJson analizarObjeto();
     ColeccionJson analizarArreglo();
     std::string analizarNombre();
     std::string analizarCadena();
     void analizarEscape(std::string& cadena);
     char32_t leerUnidadUtf16();
-    std::optional<Variante> analizarNumero();
+    Variante analizarNumero();
     Variante analizarBooleano();
     Variante analizarNulo();
 
@@ -66,8 +77,10 @@ private:
     std::string_view t_;
     std::size_t pos_ = 0;  // byte offset; people are shown character positions
     int profundidad_ = 0;
+    // Members of the last object read: the objects of one answer tend to have the same ones.
+    std::size_t miembrosPrevistos_ = 0;
     bool detenido_ = false;
-    std::string fallo_;  // description of the fault of the value just read
+    std::string fallo_;  // what made the value just read fail, for its object or array to report
     std::size_t memoByte_ = 0, memoCaracter_ = 0;
     std::optional<std::size_t> inicioUltimos_;
 };
@@ -81,15 +94,14 @@ std::optional<ValorJson> Analizador::analizarTexto() {
 }
 
 // Blanks, parentheses, comments (// to the end of the line, /* to */), and a lone "/" or "*".
-void Analizador::saltarEspacios() {
+void Analizador::saltarBlancos() {
     bool barraVista = false;
     for (; pos_ < t_.size(); ++pos_) {
         const char c = t_[pos_];
         if (c == '/' || c == '*') {
             if (barraVista) {
-                bool enBloque = c == '*', estrellaVista = false;
                 ++pos_;
-                saltarComentario(enBloque, estrellaVista);
+                saltarComentario(c == '*');
                 if (alFinal()) return;
             }
             barraVista = !barraVista;
@@ -102,7 +114,8 @@ void Analizador::saltarEspacios() {
 }
 
 // From just inside a comment to its last character (the line break or the "/" of "*/").
-void Analizador::saltarComentario(bool& enBloque, bool& estrellaVista) {
+void Analizador::saltarComentario(bool enBloque) {
+    bool estrellaVista = false;
     for (; pos_ < t_.size(); ++pos_) {
         const char c = t_[pos_];
         if (!enBloque && (c == '\r' || c == '\n')) return;
@@ -111,14 +124,15 @@ void Analizador::saltarComentario(bool& enBloque, bool& estrellaVista) {
     }
 }
 
-std::optional<ValorJson> Analizador::analizarValor() {
+// The value at the position; one that cannot be read is a fault (fallo()) of its container.
+ValorJson Analizador::analizarValor() {
     saltarEspacios();
     if (alFinal()) return ValorJson();  // a number cut off by the end of the text: no value
     const char c = t_[pos_];
     if ((c == '{' || c == '[') && profundidad_ >= kProfundidadMaxima) {
         detenido_ = true;
         fallo_ = kSinPila;
-        return std::nullopt;
+        return ValorJson();
     }
     switch (c) {
         case '{': return ValorJson(analizarObjeto());
@@ -128,17 +142,14 @@ std::optional<ValorJson> Analizador::analizarValor() {
         case 't':
         case 'f': return ValorJson(analizarBooleano());
         case 'n': return ValorJson(analizarNulo());
-        default: {
-            auto numero = analizarNumero();
-            if (!numero) return std::nullopt;
-            return ValorJson(std::move(*numero));
-        }
+        default: return ValorJson(analizarNumero());
     }
 }
 
 DiccionarioJson Analizador::analizarObjeto() {
     Nivel nivel(profundidad_);
     DiccionarioJson diccionario;
+    diccionario.reservar(miembrosPrevistos_);
     ++pos_;
     while (!detenido_) {
         saltarEspacios();
@@ -155,16 +166,17 @@ DiccionarioJson Analizador::analizarObjeto() {
             saltarEspacios();
         }
         std::string clave = analizarNombre();
-        auto valor = analizarValor();
-        if (!valor) {
-            anotar(fallo_ + ": " + clave);
+        ValorJson valor = analizarValor();
+        if (fallo()) {
+            anotar(tomarFallo() + ": " + clave);
             break;
         }
-        if (!diccionario.agregar(clave, std::move(*valor))) {
+        if (!diccionario.agregar(std::move(clave), std::move(valor))) {
             anotar(std::string(kClaveRepetida) + ": " + clave);
             break;
         }
     }
+    miembrosPrevistos_ = diccionario.miembros().size();
     return diccionario;
 }
 
@@ -186,12 +198,12 @@ ColeccionJson Analizador::analizarArreglo() {
             ++pos_;
             saltarEspacios();
         }
-        auto valor = analizarValor();
-        if (!valor) {
-            anotar(fallo_ + ": " + std::string(caracteresDesdePosicion(20)));
+        ValorJson valor = analizarValor();
+        if (fallo()) {
+            anotar(tomarFallo() + ": " + std::string(caracteresDesdePosicion(20)));
             break;
         }
-        coleccion.agregar(std::move(*valor));
+        coleccion.agregar(std::move(valor));
     }
     return coleccion;
 }
@@ -208,7 +220,7 @@ std::string Analizador::analizarNombre() {
                !esBlancoDeClave(t_[pos_])) {
             ++pos_;
         }
-        clave.append(t_.substr(inicio, pos_ - inicio));
+        if (pos_ > inicio) clave.append(t_.substr(inicio, pos_ - inicio));
         if (alFinal()) break;
         const char c = t_[pos_++];
         if ((c == '"' || c == '\'') && (comilla == 0 || comilla == c)) {
@@ -281,23 +293,27 @@ void Analizador::analizarEscape(std::string& cadena) {
 // The four characters after "\u": the hexadecimal digits they start with (0 when none).
 char32_t Analizador::leerUnidadUtf16() {
     char32_t unidad = 0;
-    for (std::size_t i = pos_; i < pos_ + 4 && i < t_.size() && valorHexadecimal(t_[i]) >= 0; ++i) {
-        unidad = unidad * 16 + valorHexadecimal(t_[i]);
+    bool hexadecimal = true;
+    for (std::size_t i = pos_; i < pos_ + 4 && i < t_.size() && hexadecimal; ++i) {
+        const int digito = valorHexadecimal(t_[i]);
+        hexadecimal = digito >= 0;
+        if (hexadecimal) unidad = unidad * 16 + digito;
     }
-    pos_ = avanzarCaracteres(t_, pos_, 4);
+    const bool cuatroDigitos = hexadecimal && pos_ + 4 <= t_.size();
+    pos_ = cuatroDigitos ? pos_ + 4 : avanzarCaracteres(t_, pos_, 4);
     return unidad;
 }
 
 // The characters of a number, read under the regional format. The text ending among them gives
 // no value (Empty); characters that do not make a number are a fault of the enclosing value.
-std::optional<Variante> Analizador::analizarNumero() {
+Variante Analizador::analizarNumero() {
     const std::size_t inicio = pos_;
     while (pos_ < t_.size() && esCaracterDeNumero(t_[pos_])) ++pos_;
     if (alFinal()) return Variante();
     const auto numero = leerNumero(t_.substr(inicio, pos_ - inicio));
     if (!numero) {
         fallo_ = errores::tiposNoCoinciden().descripcion();
-        return std::nullopt;
+        return Variante();
     }
     return Variante(*numero);
 }
@@ -323,6 +339,12 @@ Variante Analizador::analizarNulo() {
     }
     detener("Invalid null value at position " + posicion() + " : " + std::string(t_.substr(pos_)));
     return Variante();
+}
+
+std::string Analizador::tomarFallo() {
+    std::string descripcion = std::move(fallo_);
+    fallo_.clear();
+    return descripcion;
 }
 
 void Analizador::anotar(std::string_view linea) {

@@ -12,10 +12,17 @@ public:
 
     explicit cStringBuilder(std::size_t chunkSize = kChunkSizePredeterminado);
 
-    void Append(std::string_view texto);
-    void Append(char caracter);
-    // The text appended so far.
-    std::string toString() const { return texto_; }
+    void Append(std::string_view texto) {
+        if (texto_.size() + texto.size() > capacidad_) crecer(texto_.size() + texto.size());
+        texto_.append(texto);
+    }
+    void Append(char caracter) {
+        if (texto_.size() == capacidad_) crecer(texto_.size() + 1);
+        texto_ += caracter;
+    }
+    // The text appended so far; a builder about to be dropped hands its text over uncopied.
+    std::string toString() const& { return texto_; }
+    std::string toString() && { return std::move(texto_); }
     void Clear();
 
     std::size_t Length() const { return texto_.size(); }
@@ -24,7 +31,7 @@ public:
     std::size_t ChunkSize() const { return chunk_; }
 
 private:
-    void asegurarCapacidad(std::size_t necesaria);
+    void crecer(std::size_t necesaria);
 
     std::string texto_;
     std::size_t capacidad_ = 0;

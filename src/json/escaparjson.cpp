@@ -5,6 +5,12 @@
 
 namespace {
 
+// Characters of one byte that are written as they are; they go out in runs.
+bool seEscribeTalCual(unsigned char c) {
+    return c >= 32 && c <= 127 && c != '"' && c != '\\' && c != '\'' && c != '&' && c != '{' &&
+           c != '}';
+}
+
 void escribirCodigo(unsigned char codigo, cStringBuilder& salida) {
     static constexpr char kHex[] = "0123456789ABCDEF";
     switch (codigo) {
@@ -33,6 +39,9 @@ void escribirCodigo(unsigned char codigo, cStringBuilder& salida) {
 
 void escaparJson(std::string_view texto, cStringBuilder& salida) {
     for (std::size_t pos = 0; pos < texto.size();) {
-        escribirCodigo(codigoWindows1252(leerCaracterUtf8(texto, pos)), salida);
+        const std::size_t inicio = pos;
+        while (pos < texto.size() && seEscribeTalCual(static_cast<unsigned char>(texto[pos]))) ++pos;
+        if (pos > inicio) salida.Append(texto.substr(inicio, pos - inicio));
+        if (pos < texto.size()) escribirCodigo(codigoWindows1252(leerCaracterUtf8(texto, pos)), salida);
     }
 }

@@ -38,5 +38,5 @@ std::string recordsetAJson(Recordset& rs) {
         escribirFila(rs, salida);
     }
     salida.Append(']');
-    return salida.toString();
+    return std::move(salida).toString();
 }

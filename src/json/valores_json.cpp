@@ -1,15 +1,29 @@
 #include "json/valores_json.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "comun/error_numerado.h"
 
 namespace {
 
 constexpr std::size_t kIndiceInicial = 16;  // slots; always a power of two
+constexpr std::size_t kMiembrosIniciales = 8;
 
+// The index is kept at most three quarters full.
+bool caben(std::size_t miembros, std::size_t casillas) { return 4 * miembros <= 3 * casillas; }
+
+// Eight bytes at a time: the keys are short, and a byte-by-byte hash showed in the parser's time.
 std::uint32_t hashClave(std::string_view clave) {
-    std::uint32_t h = 2166136261u;  // FNV-1a: keys are short, this is enough and cheap
-    for (const char c : clave) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
-    return h;
+    constexpr std::uint64_t kMezcla = 0x9E3779B97F4A7C15ull;
+    std::uint64_t h = clave.size() * kMezcla;
+    for (std::size_t i = 0; i < clave.size(); i += 8) {
+        std::uint64_t palabra = 0;
+        std::memcpy(&palabra, clave.data() + i, std::min<std::size_t>(8, clave.size() - i));
+        h = (h ^ palabra) * kMezcla;
+        h ^= h >> 29;
+    }
+    return static_cast<std::uint32_t>(h ^ (h >> 32));
 }
 
 ErrorNumerado objetoRequerido() { return ErrorNumerado(424, "Object required"); }
@@ -32,21 +46,30 @@ std::vector<ValorJson>::const_iterator ColeccionJson::end() const { return eleme
 
 // ---- DiccionarioJson
 
-bool DiccionarioJson::agregar(std::string clave, ValorJson valor) {
-    if (2 * (miembros_.size() + 1) > indice_.size()) ampliarIndice();
-    const std::size_t casilla = casillaDe(clave);
-    if (indice_[casilla] != 0) return false;
-    miembros_.push_back({std::move(clave), std::move(valor)});
-    indice_[casilla] = static_cast<std::uint32_t>(miembros_.size());
+bool DiccionarioJson::agregar(std::string&& clave, ValorJson&& valor) {
+    if (!caben(miembros_.size() + 1, indice_.size())) ampliarIndice(2 * indice_.size());
+    const std::uint32_t hash = hashClave(clave);
+    Casilla& casilla = indice_[casillaDe(clave, hash)];
+    if (casilla.miembro != 0) return false;
+    if (miembros_.capacity() == 0) miembros_.reserve(kMiembrosIniciales);
+    miembros_.emplace_back(std::move(clave), std::move(valor));
+    casilla = {hash, static_cast<std::uint32_t>(miembros_.size())};
     return true;
 }
 
 long DiccionarioJson::cantidad() const { return static_cast<long>(miembros_.size()); }
 
+void DiccionarioJson::reservar(std::size_t cantidad) {
+    miembros_.reserve(cantidad);
+    std::size_t casillas = std::max(indice_.size(), kIndiceInicial);
+    while (!caben(cantidad, casillas)) casillas *= 2;
+    if (casillas > indice_.size()) ampliarIndice(casillas);
+}
+
 const ValorJson* DiccionarioJson::buscar(std::string_view clave) const {
     if (indice_.empty()) return nullptr;
-    const std::uint32_t ocupante = indice_[casillaDe(clave)];
-    return ocupante == 0 ? nullptr : &miembros_[ocupante - 1].valor;
+    const std::uint32_t miembro = indice_[casillaDe(clave, hashClave(clave))].miembro;
+    return miembro == 0 ? nullptr : &miembros_[miembro - 1].valor;
 }
 
 const ValorJson& DiccionarioJson::miembro(std::string_view clave) const {
@@ -58,19 +81,23 @@ const ValorJson& DiccionarioJson::miembro(std::string_view clave) const {
 const std::vector<MiembroJson>& DiccionarioJson::miembros() const { return miembros_; }
 
 // The slot that holds the key, or the free slot where it would go.
-std::size_t DiccionarioJson::casillaDe(std::string_view clave) const {
+std::size_t DiccionarioJson::casillaDe(std::string_view clave, std::uint32_t hash) const {
     const std::size_t mascara = indice_.size() - 1;
-    std::size_t casilla = hashClave(clave) & mascara;
-    while (indice_[casilla] != 0 && miembros_[indice_[casilla] - 1].clave != clave) {
-        casilla = (casilla + 1) & mascara;
+    for (std::size_t i = hash & mascara;; i = (i + 1) & mascara) {
+        const Casilla& c = indice_[i];
+        if (c.miembro == 0 || (c.hash == hash && miembros_[c.miembro - 1].clave == clave)) return i;
     }
-    return casilla;
 }
 
-void DiccionarioJson::ampliarIndice() {
-    indice_.assign(indice_.empty() ? kIndiceInicial : 2 * indice_.size(), 0);
-    for (std::size_t i = 0; i < miembros_.size(); ++i) {
-        indice_[casillaDe(miembros_[i].clave)] = static_cast<std::uint32_t>(i + 1);
+void DiccionarioJson::ampliarIndice(std::size_t casillas) {
+    std::vector<Casilla> anterior(std::max(casillas, kIndiceInicial));
+    anterior.swap(indice_);
+    const std::size_t mascara = indice_.size() - 1;
+    for (const Casilla& c : anterior) {
+        if (c.miembro == 0) continue;
+        std::size_t i = c.hash & mascara;
+        while (indice_[i].miembro != 0) i = (i + 1) & mascara;
+        indice_[i] = c;
     }
 }
 

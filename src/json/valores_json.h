@@ -31,9 +31,12 @@ private:
 // An object: its members in the order they were added; one member per key.
 class DiccionarioJson {
 public:
-    // Adds the member; false, and nothing added, when the key is already there.
-    bool agregar(std::string clave, ValorJson valor);
+    // Adds the member, taking the key and the value; false when the key is already there, and
+    // then both are left as they were.
+    bool agregar(std::string&& clave, ValorJson&& valor);
     long cantidad() const;
+    // Makes room for this many members, so that adding them moves nothing.
+    void reservar(std::size_t cantidad);
     // The member's value, or nullptr when there is no member of that name.
     const ValorJson* buscar(std::string_view clave) const;
     // The member's value; error 5 "Missing member: " + key when there is none.
@@ -41,12 +44,18 @@ public:
     const std::vector<MiembroJson>& miembros() const;
 
 private:
-    std::size_t casillaDe(std::string_view clave) const;
-    void ampliarIndice();
+    // A slot of the index over the keys (open addressing): the key's hash and the member's
+    // position + 1, or 0 when the slot is free.
+    struct Casilla {
+        std::uint32_t hash = 0;
+        std::uint32_t miembro = 0;
+    };
+
+    std::size_t casillaDe(std::string_view clave, std::uint32_t hash) const;
+    void ampliarIndice(std::size_t casillas);
 
     std::vector<MiembroJson> miembros_;
-    // Open addressing over the keys: member position + 1, or 0 for a free slot.
-    std::vector<std::uint32_t> indice_;
+    std::vector<Casilla> indice_;
 };
 
 class ValorJson {
@@ -69,6 +78,8 @@ private:
 };
 
 struct MiembroJson {
+    MiembroJson(std::string&& c, ValorJson&& v) : clave(std::move(c)), valor(std::move(v)) {}
+
     std::string clave;
     ValorJson valor;
 };

@@ -297,6 +297,13 @@ TEST_F(EsquemaTest, LasBusquedasDelSistemaUsanIndices) {
         "TERCERO = '2'",
         "UPDATE COMANDAS SET DETALLE1 = ? WHERE IDCOMANDA = (SELECT MIN(IDCOMANDA) FROM COMANDAS "
         "WHERE idmesa = '2005') ",
+        "Select max(cint(IIF(ISNUMERIC(IDMESA),IDMESA,0))) as mesa from Comandas where Concepto = "
+        "'Ventas' AND cint(IIF(ISNUMERIC(IDMESA),IDMESA,0)) > 2000 AND "
+        "cint(IIF(ISNUMERIC(IDMESA),IDMESA,0)) < 3000 ",
+        "SELECT TOP 1 IDCOMANDA FROM COMANDAS WHERE Concepto = 'Ventas' AND "
+        "cint(IIF(ISNUMERIC(IDMESA),IDMESA,0)) = 3000",
+        "SELECT DISTINCT IDMESA FROM COMANDAS WHERE ESTADO = 'Pendiente'",
+        "UPDATE COMANDAS SET IMPRM = 'E' WHERE idComanda = ?",
         "select COUNT(*) AS ID from movinvHOY where fecha = #2024/03/05# AND NUMERORR = 'RR-15' "
         "AND SyA = '000001234500002' AND NOMBRE = :nombre UNION select COUNT(*) AS ID from "
         "movinv where fecha = #2024/03/05# AND NUMERORR = 'RR-15' AND SyA = '000001234500002' "
@@ -308,6 +315,11 @@ TEST_F(EsquemaTest, LasBusquedasDelSistemaUsanIndices) {
         for (const auto& paso : consultarFilas(base, "EXPLAIN QUERY PLAN " + sqlite)) {
             const std::string& detalle = paso.back();
             EXPECT_NE(detalle.rfind("SCAN ", 0), 0u) << detalle << "\n  en: " << sqlite;
+            // A search that names no index reads every row too (an aggregate over an expression).
+            if (detalle.rfind("SEARCH ", 0) == 0) {
+                EXPECT_NE(detalle.find(" USING "), std::string::npos)
+                    << detalle << "\n  en: " << sqlite;
+            }
             EXPECT_EQ(detalle.find("TEMP B-TREE FOR ORDER BY"), std::string::npos)
                 << detalle << "\n  en: " << sqlite;
         }

@@ -19,6 +19,7 @@ long numeroDeError(const std::function<void()>& accion) {
 
 TEST(DiccionarioJson, GuardaElOrdenYRechazaClavesRepetidas) {
     DiccionarioJson d;
+    d.reservar(50);  // fewer than will come: the index must still grow
     for (int i = 200; i > 0; --i) ASSERT_TRUE(d.agregar("Campo" + std::to_string(i), Variante(i)));
     EXPECT_FALSE(d.agregar("Campo7", Variante("otro")));
     ASSERT_EQ(d.cantidad(), 200);

@@ -1,0 +1,36 @@
+#include "servidor/senales_terminacion.h"
+
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QSocketNotifier>
+#include <csignal>
+
+namespace {
+
+// The handler may only write a byte; the event loop reads it and quits.
+int tuberia[2] = {-1, -1};
+
+void alRecibirSenal(int) {
+    const char uno = 1;
+    [[maybe_unused]] const ssize_t escritos = write(tuberia[0], &uno, 1);
+}
+
+}  // namespace
+
+void terminarConSenales(QCoreApplication& aplicacion) {
+    if (socketpair(AF_UNIX, SOCK_STREAM, 0, tuberia) != 0) return;
+    auto* aviso = new QSocketNotifier(tuberia[1], QSocketNotifier::Read, &aplicacion);
+    QObject::connect(aviso, &QSocketNotifier::activated, &aplicacion, [&aplicacion] {
+        char byte;
+        [[maybe_unused]] const ssize_t leidos = read(tuberia[1], &byte, 1);
+        aplicacion.quit();
+    });
+    struct sigaction accion = {};
+    accion.sa_handler = alRecibirSenal;
+    sigemptyset(&accion.sa_mask);
+    accion.sa_flags = SA_RESTART;
+    sigaction(SIGINT, &accion, nullptr);
+    sigaction(SIGTERM, &accion, nullptr);
+}

@@ -1,0 +1,202 @@
+#include "servidor_en_prueba.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QTimer>
+#include <future>
+
+#include "apoyo/filas_de_texto.h"
+#include "comun/windows1252.h"
+#include "http/clshttp.h"
+#include "json/analizador.h"
+#include "json/cstringbuilder.h"
+#include "json/escaparjson.h"
+
+namespace {
+
+void asegurarAplicacion() {
+    static int argc = 1;
+    static char nombre[] = "pruebas_servidor";
+    static char* argv[] = {nombre, nullptr};
+    if (!QCoreApplication::instance()) new QCoreApplication(argc, argv);  // lives for the whole run
+}
+
+// The client, on its own thread: plain blocking sockets, nothing of Qt.
+Intercambio conversar(quint16 puerto, const std::string& bytes, std::chrono::milliseconds espera) {
+    Intercambio r;
+    const int s = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in dir{};
+    dir.sin_family = AF_INET;
+    dir.sin_port = htons(puerto);
+    dir.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (connect(s, reinterpret_cast<sockaddr*>(&dir), sizeof dir) != 0) {
+        close(s);
+        return r;
+    }
+    for (std::size_t enviados = 0; enviados < bytes.size();) {
+        const ssize_t n = send(s, bytes.data() + enviados, bytes.size() - enviados, MSG_NOSIGNAL);
+        if (n <= 0) break;
+        enviados += static_cast<std::size_t>(n);
+    }
+    const auto limite = std::chrono::steady_clock::now() + espera;
+    for (;;) {
+        const auto resta = std::chrono::duration_cast<std::chrono::milliseconds>(
+            limite - std::chrono::steady_clock::now());
+        pollfd p{s, POLLIN, 0};
+        if (resta.count() <= 0 || poll(&p, 1, static_cast<int>(resta.count())) <= 0) break;
+        char bloque[4096];
+        const ssize_t n = recv(s, bloque, sizeof bloque, 0);
+        if (n <= 0) {
+            r.cerrada = n == 0;
+            break;
+        }
+        r.bytes.append(bloque, static_cast<std::size_t>(n));
+        ++r.lecturas;
+    }
+    close(s);
+    return r;
+}
+
+std::string unir(const std::vector<std::string>& filas) {
+    std::string t;
+    for (const auto& f : filas) t += (t.empty() ? "" : ",\r\n") + f;
+    return "[" + t + "]";
+}
+
+}  // namespace
+
+std::string filaJson(long id, const std::string& servicio, const std::string& tabla,
+                     const std::string& origen, const std::string& destino,
+                     const std::vector<std::string>& campos) {
+    cStringBuilder json;
+    auto miembro = [&](const std::string& nombre, const std::string& valor) {
+        json.Append(json.Length() > 1 ? ",\"" : "\"");
+        json.Append(nombre);
+        json.Append("\":\"");
+        escaparJson(valor, json);
+        json.Append('"');
+    };
+    json.Append('{');
+    miembro("ID", std::to_string(id));
+    miembro("Servicio", servicio);
+    miembro("Tabla", tabla);
+    miembro("Origen", origen);
+    miembro("Destino", destino);
+    miembro("Funcion", "A");
+    miembro("Enviado", "False");
+    for (std::size_t i = 0; i < 40; ++i)
+        miembro("Campo" + std::to_string(i + 1), i < campos.size() ? campos[i] : "");
+    json.Append('}');
+    return json.toString();
+}
+
+std::string acuseJson(long id, const std::string& nodo, const std::string& idCentral) {
+    return filaJson(id, "0", "12", nodo, "000000000000000", {idCentral});
+}
+
+std::string peticionNodo(const std::string& r, const std::string& idSyA, const std::string& dato) {
+    clsHTTP http;
+    http.setMetodo("POST");
+    http.setHost("127.0.0.1");
+    http.setURI("/sincronizador/");
+    http.addParam("r", r, "POST");
+    http.addParam("idSyA", idSyA, "POST");
+    if (!dato.empty()) http.addParam("dato", dato, "POST");
+    return aWindows1252(http.generarPeticion());
+}
+
+int codigoDe(const Intercambio& i) {
+    clsHTTP http;
+    http.convertirRespuesta(desdeWindows1252(i.bytes));
+    return http.getResponseCode();
+}
+
+std::string datoDe(const Intercambio& i) {
+    clsHTTP http;
+    http.convertirRespuesta(desdeWindows1252(i.bytes));
+    return http.getBodyData("dato");
+}
+
+void ServidorEnPrueba::SetUp() {
+    RegionalPorDefecto::SetUp();
+    asegurarAplicacion();
+    almacen = std::make_unique<AlmacenCentral>(rutaAlmacen());
+    reiniciar(AjustesServicio{});
+}
+
+void ServidorEnPrueba::TearDown() {
+    servidor.reset();
+    servicio.reset();
+    almacen.reset();
+    RegionalPorDefecto::TearDown();
+}
+
+void ServidorEnPrueba::reiniciar(const AjustesServicio& ajustes) {
+    servidor.reset();
+    servicio = std::make_unique<ServicioCentral>(*almacen, ajustes);
+    servidor = std::make_unique<ServidorCentral>(
+        *servicio, [this](const std::string& l) { bitacora.push_back(l); });
+    ASSERT_TRUE(servidor->escuchar(QHostAddress::LocalHost, 0)) << servidor->error();
+}
+
+Intercambio ServidorEnPrueba::intercambiar(const std::string& bytes,
+                                           std::chrono::milliseconds espera) {
+    std::future<Intercambio> cliente =
+        std::async(std::launch::async, conversar, servidor->puerto(), bytes, espera);
+    QEventLoop bucle;
+    QTimer sondeo;
+    QObject::connect(&sondeo, &QTimer::timeout, &bucle, [&] {
+        if (cliente.wait_for(std::chrono::seconds(0)) == std::future_status::ready) bucle.quit();
+    });
+    sondeo.start(2);
+    bucle.exec();
+    QCoreApplication::processEvents();  // lets the server see the client's close
+    return cliente.get();
+}
+
+std::vector<std::string> ServidorEnPrueba::enviar(const std::string& nodo,
+                                                  const std::vector<std::string>& filas) {
+    const Intercambio i = intercambiar(peticionNodo("servicio/setData", nodo, unir(filas)));
+    std::vector<std::string> valores;
+    EXPECT_EQ(codigoDe(i), 200) << i.bytes;
+    const auto lista = analizar(datoDe(i));
+    EXPECT_EQ(erroresJson(), "") << i.bytes;
+    if (!lista || !lista->esColeccion()) return valores;
+    for (const auto& e : lista->coleccion())
+        valores.push_back(e.diccionario().miembro("valor").escalar().texto());
+    return valores;
+}
+
+std::vector<Registro> ServidorEnPrueba::recibir(const std::string& nodo) {
+    const Intercambio i = intercambiar(peticionNodo("servicio/getData", nodo));
+    std::vector<Registro> registros;
+    EXPECT_EQ(codigoDe(i), 200) << i.bytes;
+    const auto lista = analizar(datoDe(i));
+    EXPECT_EQ(erroresJson(), "") << i.bytes;
+    if (!lista || !lista->esColeccion()) return registros;
+    for (const auto& e : lista->coleccion()) {
+        Registro r;
+        for (const auto& m : e.diccionario().miembros()) {
+            r.nombres.push_back(m.clave);
+            r.valores[m.clave] = m.valor.escalar().texto();
+        }
+        registros.push_back(std::move(r));
+    }
+    return registros;
+}
+
+Filas ServidorEnPrueba::filasDelAlmacen(const std::string& sql) {
+    Conexion c;
+    c.abrir(rutaAlmacen());
+    return consultarFilas(c, sql);
+}
+
+std::string ServidorEnPrueba::rutaAlmacen() const {
+    return (carpeta.ruta() / "central.db").string();
+}
