@@ -163,7 +163,6 @@ void Intercambio::wskConection_Close() {
     estado_.ocupado = false;
     estado_.errorConexion = false;
     cerrarSocket();
-    emit respuestaTerminada();
 }
 
 // The server closing the connection ends an answer: the close event follows, it is no error.

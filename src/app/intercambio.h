@@ -31,7 +31,6 @@ class Intercambio : public QObject {
     clsHTTP& http() { return http_; }
     // Where the connections go: the composer's host and this port.
     void setPuerto(uint16_t puerto) { puerto_ = puerto; }
-    uint16_t puerto() const { return puerto_; }
 
     // The getData exchange: sends the request and returns once it is on its way.
     void solicitarDatos();
@@ -45,8 +44,6 @@ class Intercambio : public QObject {
   signals:
     // The socket's state number, while a connection is awaited and when it is closed.
     void estadoSocket(int estado);
-    // The server closed the connection and its answer has been handled.
-    void respuestaTerminada();
 
   private:
     void intercambiar(const std::string& servicio, const std::string& dato);

@@ -11,7 +11,6 @@
 #include "app/instancia_unica.h"
 #include "app/opciones.h"
 #include "app/sincronizador.h"
-#include "comun/error_numerado.h"
 #include "comun/fechas.h"
 #include "comun/interfaz_terminal.h"
 #include "comun/reloj.h"
@@ -30,9 +29,8 @@ const char* const kYaEnEjecucion = "La Aplicación ya esta en ejecución";
 int crearBase(const std::string& ruta) {
     try {
         crearBaseDeDatos(ruta);
-    } catch (const ErrorNumerado& e) {
-        std::cerr << "sincronizador: no se pudo crear " << ruta << ": " << e.descripcion()
-                  << std::endl;
+    } catch (const std::exception& e) {
+        std::cerr << "sincronizador: no se pudo crear " << ruta << ": " << e.what() << std::endl;
         return kSalidaError;
     }
     std::cout << "Base de datos creada: " << ruta << std::endl;

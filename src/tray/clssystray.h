@@ -33,7 +33,6 @@ class clsSystray : public QObject {
     void MouseMove(long codigo);
 
     bool presente() const { return presente_; }
-    const NotificacionBandeja& notificacionBandeja() const { return notificacionBandeja_; }
 
   signals:
     void LeftClick();
