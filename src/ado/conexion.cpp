@@ -107,11 +107,12 @@ const std::string& Conexion::ruta() const {
     return estado_->ruta;
 }
 
-long Conexion::ejecutar(std::string_view sql, const std::vector<Variante>& parametros) {
+long Conexion::ejecutar(std::string_view sql, const std::vector<Variante>& parametros,
+                        UsoParametros uso) {
     EstadoConexion& e = *estado_;
     e.exigirAbierta();
     const SentenciaPreparada& p = e.preparar(sql);
-    e.enlazarTodos(p, parametrosParaEnlazar(parametros, UsoParametros::Comando));
+    e.enlazarTodos(p, parametrosParaEnlazar(parametros, uso));
     e.ejecutarHastaElFin(p.sentencia, sql);
     const ClaseSentencia clase = p.clase;
     const long cambios = clase == ClaseSentencia::Cambio ? sqlite3_changes(e.db) : 0;
@@ -119,11 +120,12 @@ long Conexion::ejecutar(std::string_view sql, const std::vector<Variante>& param
     return cambios;
 }
 
-Recordset Conexion::consultar(std::string_view sql, const std::vector<Variante>& parametros) {
+Recordset Conexion::consultar(std::string_view sql, const std::vector<Variante>& parametros,
+                              UsoParametros uso) {
     EstadoConexion& e = *estado_;
     e.exigirAbierta();
     const SentenciaPreparada& p = e.preparar(sql);
-    e.enlazarTodos(p, parametrosParaEnlazar(parametros, UsoParametros::Consulta));
+    e.enlazarTodos(p, parametrosParaEnlazar(parametros, uso));
     Recordset rs;
     rs.campos_ = e.describir(p.sentencia, 0);
     for (auto& valores : e.leerFilas(p.sentencia, rs.campos_, 0, nullptr, sql))

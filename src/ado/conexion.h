@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "ado/parametros.h"
 #include "ado/recordset.h"
 #include "comun/variante.h"
 
@@ -36,9 +37,11 @@ class Conexion {
     // Runs a statement that returns no rows; the result is the number of rows it changed.
     // Parameters bind to the "?" markers by position, typed by their run-time type; see
     // `ado/parametros.h` for which elements bind.
-    long ejecutar(std::string_view sql, const std::vector<Variante>& parametros = {});
+    long ejecutar(std::string_view sql, const std::vector<Variante>& parametros = {},
+                  UsoParametros uso = UsoParametros::Comando);
     // A read-only snapshot of every row the statement returns.
-    Recordset consultar(std::string_view sql, const std::vector<Variante>& parametros = {});
+    Recordset consultar(std::string_view sql, const std::vector<Variante>& parametros = {},
+                        UsoParametros uso = UsoParametros::Consulta);
     // An updatable set over a table, named alone or in a one-table SELECT.
     Recordset abrirActualizable(std::string_view sqlOTabla);
 

@@ -19,6 +19,7 @@ Variante valorConNombre(const std::string& elemento, UsoParametros uso) {
 
 std::vector<Variante> parametrosParaEnlazar(const std::vector<Variante>& elementos,
                                             UsoParametros uso) {
+    if (uso == UsoParametros::Literal) return elementos;
     std::vector<Variante> enlazables;
     enlazables.reserve(elementos.size());
     for (const Variante& e : elementos) {

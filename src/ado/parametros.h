@@ -6,7 +6,9 @@
 
 #include "comun/variante.h"
 
-enum class UsoParametros { Comando, Consulta };
+// Literal: every element binds exactly as it is, a Null as Null; a text is never read as
+// "nombre::valor". For values that come from elsewhere and must be stored as they came.
+enum class UsoParametros { Comando, Consulta, Literal };
 
 // The values to bind, in marker order. Null, Empty and Currency elements bind nothing, so the
 // elements after them move up one position. For a query, the value of a "nombre::valor"

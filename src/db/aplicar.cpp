@@ -79,12 +79,12 @@ void DAO_Conexion::aplicarFila(const FilaCola& fila) {
     const EntradaTabla* entrada = entradaDe(fila.tabla());
     if (!entrada) return;
     static const std::pair<int, Aplicador> aplicadores[] = {
-        {1, &DAO_Conexion::aplicarInsumo},    {2, &DAO_Conexion::aplicarProducto},
-        {3, &DAO_Conexion::aplicarReceta},    {16, &DAO_Conexion::aplicarMovimiento},
-        {7, &DAO_Conexion::copiaRVent},       {8, &DAO_Conexion::copiaPosicional},
-        {11, &DAO_Conexion::copiaPosicional}, {12, &DAO_Conexion::aplicarTercero},
-        {13, &DAO_Conexion::aplicarSucursal}, {14, &DAO_Conexion::copiaMensaje},
-        {24, &DAO_Conexion::copiaPosicional}, {25, &DAO_Conexion::aplicarUsuario},
+        {1, &DAO_Conexion::aplicarInsumo},     {2, &DAO_Conexion::aplicarProducto},
+        {3, &DAO_Conexion::aplicarReceta},     {16, &DAO_Conexion::aplicarMovimiento},
+        {7, &DAO_Conexion::copiaRVent},        {8, &DAO_Conexion::copiaPosicional},
+        {11, &DAO_Conexion::copiaPosicional},  {12, &DAO_Conexion::aplicarTercero},
+        {13, &DAO_Conexion::aplicarSucursal},  {14, &DAO_Conexion::copiaMensaje},
+        {24, &DAO_Conexion::copiaPosicional},  {25, &DAO_Conexion::aplicarUsuario},
         {22, &DAO_Conexion::aplicarDomicilio}, {111, &DAO_Conexion::aplicarCredito},
     };
     Recordset destino = QueryUpdate(entrada->destino);

@@ -27,7 +27,8 @@ void DAO_Conexion::aplicarInsumo(const FilaCola& fila, Recordset&) {
     const std::string codigo = fila.texto(1), nombre = fila.texto(2);
     if (codigo.empty() || nombre.empty()) return;
     if (fila.funcion() == "E") {
-        paso([&] { comando("delete from insumos where Codigo = ?", {Variante(codigo)}); });
+        paso(
+            [&] { comandoConValores("delete from insumos where Codigo = ?", {Variante(codigo)}); });
         return;
     }
     if (fila.funcion() != "A") return;
@@ -35,7 +36,7 @@ void DAO_Conexion::aplicarInsumo(const FilaCola& fila, Recordset&) {
     if (!paso([&] { existe = existeInsumo(codigo, ""); })) return;
     if (existe) {
         paso([&] {
-            comando(
+            comandoConValores(
                 "UPDATE insumos SET `Nombre` = ?, `Inventario` = ?, `Categoria` = ?, `Medida` = ? "
                 "WHERE Codigo = ?",
                 {Variante(nombre), Variante(fila.campo(3).aEntero()), Variante(fila.texto(5)),
@@ -43,7 +44,7 @@ void DAO_Conexion::aplicarInsumo(const FilaCola& fila, Recordset&) {
         });
     } else {
         paso([&] {
-            comando(
+            comandoConValores(
                 "INSERT INTO insumos (`Codigo`, `Nombre`, `Inventario`, `tipo`, `Categoria`, "
                 "`LProduccion`, "
                 "`Empaque`, `Padre`, `Medida`, `Cantidad`, `Stock`, `StockMx`, `Standar`, `Costo`, "
@@ -71,8 +72,9 @@ void DAO_Conexion::avisarAntesDeAplicar(const FilaCola& fila) {
 void DAO_Conexion::aplicarProducto(const FilaCola& fila, Recordset&) {
     const std::string codigo = fila.texto(1), nombre = fila.texto(2);
     if (fila.funcion() == "E" && !recortar(codigo).empty()) {
-        paso(
-            [&] { comando("DELETE FROM PRODUCTOS WHERE NombreProducto = ?", {Variante(nombre)}); });
+        paso([&] {
+            comandoConValores("DELETE FROM PRODUCTOS WHERE NombreProducto = ?", {Variante(nombre)});
+        });
         return;
     }
     if (fila.funcion() != "A" || recortar(nombre).empty()) return;
@@ -80,7 +82,7 @@ void DAO_Conexion::aplicarProducto(const FilaCola& fila, Recordset&) {
     if (!paso([&] { existe = existeProducto(codigo, nombre); })) return;
     if (existe) {
         paso([&] {
-            comando(
+            comandoConValores(
                 "UPDATE PRODUCTOS SET NombreProducto = ?, Categoria = ?, Negocio = ?, Impx = ?, "
                 "PrecioUnidad = ? "
                 "WHERE CodigoAB = ? ",
@@ -94,7 +96,7 @@ void DAO_Conexion::aplicarProducto(const FilaCola& fila, Recordset&) {
     if (!paso([&] { hayInsumo = existeInsumo(codigo, nombre); })) return;
     if (!hayInsumo) {
         paso([&] {
-            comando(
+            comandoConValores(
                 "INSERT INTO Insumos (Codigo, nombre, Tipo, Inventario, medida, Costo, UInvF, "
                 "UInvC, Empaque, "
                 "Standar, Categoria, Padre, lProduccion, CostoEstimado) VALUES (?, ?, ?, ?, ?, ?, "
@@ -122,7 +124,7 @@ void DAO_Conexion::aplicarProducto(const FilaCola& fila, Recordset&) {
         for (int k = 13; k <= 19; ++k) valores.push_back(precio(fila.campo(k)));
         valores.push_back(Variante(fila.campo(20).esNumerico() ? fila.campo(20).aDouble() : 0.0));
         valores.push_back(precio(fila.campo(21)));
-        comando(
+        comandoConValores(
             "insert into productos (CodigoAB, NombreProducto, Categoria, Negocio, PrecioUnidad, "
             "impx, impvr, "
             "Bloquear, Precio1, Precio2, Precio3, Precio4, Precio5, Precio6, Precio7, Precio8, "

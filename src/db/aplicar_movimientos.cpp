@@ -26,7 +26,7 @@ std::string consultaDuplicado(const FilaCola& fila) {
 void DAO_Conexion::aplicarMovimiento(const FilaCola& fila, Recordset& movimientos) {
     double repetidos = 0;
     if (!paso([&] {
-            Recordset rs = Query(consultaDuplicado(fila), {Variante("nombre::" + fila.texto(3))});
+            Recordset rs = QueryConValores(consultaDuplicado(fila), {Variante(fila.texto(3))});
             for (; !rs.Eof(); rs.MoveNext()) repetidos += rs["ID"].aDouble();
         }))
         return;

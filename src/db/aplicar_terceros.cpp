@@ -63,7 +63,7 @@ void DAO_Conexion::aplicarSucursal(const FilaCola& fila, Recordset& sucursales) 
     const Variante documento(empresa.IdDocumento);
     if (existe) {
         paso([&] {
-            comando(
+            comandoConValores(
                 "update sucyagen set Idtercero = ? , Tercero = ?,  Nombre = ? ,  Direccion = ? , "
                 "Telefono = ?,  "
                 "idCliente = ? where idCliente = '" +
@@ -73,7 +73,7 @@ void DAO_Conexion::aplicarSucursal(const FilaCola& fila, Recordset& sucursales) 
         });
     } else {
         paso([&] {
-            comando(
+            comandoConValores(
                 "insert into sucyagen (Idtercero, Tercero, IdSyA, Nombre, Direccion, Telefono, "
                 "idCliente) "
                 "values(?, ?, ?, ?, ?, ?, ?)",

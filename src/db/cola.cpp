@@ -11,9 +11,9 @@
 
 namespace {
 
-const char* const kServidorCentral = "000000000000000";
-
 // ---- Receiving -------------------------------------------------------------------------------
+// The received values are bound literally: a text that holds "::" is stored whole, not read as
+// a named parameter.
 
 // The stored row takes the record's members in this order, then its server id in Campo40.
 std::string insercionRecibido() {
@@ -35,15 +35,17 @@ std::string textoDe(const DiccionarioJson& registro, std::string_view nombre) {
 }
 
 void guardarRecibido(DAO_Conexion& dao, const DiccionarioJson& registro, const std::string& id) {
-    Recordset rs = dao.Query("SELECT ID FROM COMUNICACIONES WHERE CAMPO40 = ?", {Variante(id)});
+    Recordset rs = dao.conexion().consultar("SELECT ID FROM COMUNICACIONES WHERE CAMPO40 = ?",
+                                            {Variante(id)}, UsoParametros::Literal);
     if (!DAO_Conexion::RsVacio(rs)) return;
     std::vector<Variante> valores;
     for (const char* nombre : {"Servicio", "Tabla", "Origen", "Destino", "Funcion", "Enviado"})
         valores.emplace_back(textoDe(registro, nombre));
-    for (int i = 1; i <= 39; ++i) valores.emplace_back(textoDe(registro, "Campo" + std::to_string(i)));
+    for (int i = 1; i <= 39; ++i)
+        valores.emplace_back(textoDe(registro, "Campo" + std::to_string(i)));
     valores.emplace_back(id);
     static const std::string sql = insercionRecibido();
-    dao.comando(sql, valores);
+    dao.conexion().ejecutar(sql, valores, UsoParametros::Literal);
 }
 
 // The receipt tells the server that this node (the record's Destino) holds the record.
@@ -51,16 +53,17 @@ void encolarAcuse(DAO_Conexion& dao, const DiccionarioJson& registro, const std:
     const Variante& tabla = registro.miembro("Tabla").escalar();
     if (!(tabla.aDouble() > 0)) return;
     const Variante textoTabla(tabla.texto()), destino(textoDe(registro, "Destino"));
-    Recordset rs = dao.Query(
-        "SELECT ID FROM COMUNICACIONES WHERE origen = ? AND destino = '000000000000000' AND tabla = ? AND servicio = 0 "
-        "AND campo1 = ?",
-        {destino, textoTabla, Variante(id)});
+    Recordset rs = dao.conexion().consultar(
+        "SELECT ID FROM COMUNICACIONES WHERE origen = ? AND destino = '000000000000000' "
+        "AND tabla = ? AND servicio = 0 AND campo1 = ?",
+        {destino, textoTabla, Variante(id)}, UsoParametros::Literal);
     if (!DAO_Conexion::RsVacio(rs)) return;
-    dao.comando(
-        "INSERT INTO COMUNICACIONES (Servicio, Tabla, Origen, Destino, Funcion, Enviado, Campo1) VALUES (?, ?, ?, ?, ?, "
-        "?, ?)",
-        {Variante(int16_t{0}), textoTabla, destino, Variante(kServidorCentral), Variante("A"), Variante(false),
-         Variante(id)});
+    dao.conexion().ejecutar(
+        "INSERT INTO COMUNICACIONES (Servicio, Tabla, Origen, Destino, Funcion, Enviado, Campo1) "
+        "VALUES (?, ?, ?, ?, ?, ?, ?)",
+        {Variante(int16_t{0}), textoTabla, destino, Variante(kServidorCentral), Variante("A"),
+         Variante(false), Variante(id)},
+        UsoParametros::Literal);
 }
 
 // ---- Sent marking ----------------------------------------------------------------------------
@@ -78,27 +81,34 @@ std::optional<long> idConfirmado(const ValorJson& confirmacion) {
         case TipoVariante::Long:
         case TipoVariante::Single:
         case TipoVariante::Double:
-        case TipoVariante::Currency: numero = v.numero(); break;
+        case TipoVariante::Currency:
+            numero = v.numero();
+            break;
         case TipoVariante::String: {
             const std::string& t = v.textoCrudo();
-            if (t.empty() || t.size() > 10 || t.find_first_not_of("0123456789") != std::string::npos)
+            if (t.empty() || t.size() > 10 ||
+                t.find_first_not_of("0123456789") != std::string::npos)
                 return std::nullopt;
             numero = std::stod(t);
             break;
         }
-        default: return std::nullopt;
+        default:
+            return std::nullopt;
     }
-    if (numero != std::floor(numero) || numero < -2147483648.0 || numero > 2147483647.0) return std::nullopt;
+    if (numero != std::floor(numero) || numero < -2147483648.0 || numero > 2147483647.0)
+        return std::nullopt;
     return static_cast<long>(numero);
 }
 
-// What a confirmation holds, for the console line that reports it.
-std::string textoDeConfirmacion(const ValorJson& confirmacion) {
-    if (!confirmacion.esDiccionario()) return "(no es un objeto)";
-    const ValorJson* valor = confirmacion.diccionario().buscar("valor");
-    if (!valor) return "(sin \"valor\")";
-    if (valor->esDiccionario() || valor->esColeccion()) return "(no es un valor simple)";
-    return "\"" + valor->escalar().textoONulo() + "\"";
+// What a confirmation holds as its value, for the console line that reports it.
+std::string valorDeConfirmacion(const ValorJson& confirmacion) {
+    const ValorJson* valor =
+        confirmacion.esDiccionario() ? confirmacion.diccionario().buscar("valor") : nullptr;
+    if (!valor) return "ninguno";
+    if (valor->esDiccionario() || valor->esColeccion()) return "un objeto o un arreglo";
+    std::string texto = "\"";
+    texto += valor->escalar().textoONulo();
+    return texto += "\"";
 }
 
 // ---- Enqueueing ------------------------------------------------------------------------------
@@ -110,16 +120,16 @@ std::string valorCopiado(Campo campo) {
 }
 
 std::string condicionPendientes(const std::string& nodo, const char* servicio) {
-    return "FROM COMUNICACIONES WHERE ENVIADO = False AND ISNUMERIC(TABLA) and Destino <> '" + nodo +
-           "' AND SERVICIO " + servicio + " and Origen <> '0' ";
+    return "FROM COMUNICACIONES WHERE ENVIADO = False AND ISNUMERIC(TABLA) and Destino <> '" +
+           nodo + "' AND SERVICIO " + servicio + " and Origen <> '0' ";
 }
 
 }  // namespace
 
 std::string DAO_Conexion::getComunicacion() {
     const std::string nodo = ValidarSql(getSyASys());
-    Recordset rs = Query("SELECT top 50 * " + condicionPendientes(nodo, "<> 4") + "ORDER BY ID UNION SELECT top 1  * " +
-                         condicionPendientes(nodo, "= 4"));
+    Recordset rs = Query("SELECT top 50 * " + condicionPendientes(nodo, "<> 4") +
+                         "ORDER BY ID UNION SELECT top 1  * " + condicionPendientes(nodo, "= 4"));
     return recordsetAJson(rs);  // "null" when nothing is pending
 }
 
@@ -139,8 +149,9 @@ long DAO_Conexion::setComunicacion(const ColeccionJson& registros) {
             conexion_.confirmarTransaccion();
         } catch (const ErrorNumerado& e) {
             conexion_.revertirTransaccion();
-            interfaz_.consola("Registro recibido " + std::to_string(numero) + (id.empty() ? "" : " (id " + id + ")") +
-                              " no guardado: error " + std::to_string(e.numero()) + " " + e.descripcion());
+            interfaz_.consola("Registro recibido " + std::to_string(numero) +
+                              (id.empty() ? "" : " (id " + id + ")") + " no guardado: error " +
+                              std::to_string(e.numero()) + " " + e.descripcion());
         } catch (...) {
             conexion_.revertirTransaccion();
             throw;
@@ -149,7 +160,8 @@ long DAO_Conexion::setComunicacion(const ColeccionJson& registros) {
     return numero;
 }
 
-void DAO_Conexion::encolarRegistro(Recordset& rs, int tabla, const std::string& funcion, const std::string& destino) {
+void DAO_Conexion::encolarRegistro(Recordset& rs, int tabla, const std::string& funcion,
+                                   const std::string& destino) {
     if (destino.empty() || RsVacio(rs)) return;
     std::string columnas = "Servicio, Tabla, Origen, Destino, Funcion ";
     std::string valores = "2, " + std::to_string(tabla) + ", '" + ValidarSql(getSyASys()) + "', '" +
@@ -168,11 +180,14 @@ void DAO_Conexion::encolarRegistros(Recordset& rs, int tabla) {
 // The branch code is what follows the client identifier in this node's identifier.
 void DAO_Conexion::setComunicacionSucursales(Recordset& rs, int tabla, const std::string& funcion) {
     const std::string nodo = getSyASys();
-    const std::string sucursal = nodo.size() > gIdCliente.size() ? nodo.substr(gIdCliente.size()) : "";
+    const std::string sucursal =
+        nodo.size() > gIdCliente.size() ? nodo.substr(gIdCliente.size()) : "";
     encolarRegistro(rs, tabla, funcion, kServidorCentral);
-    Recordset otras = Query("SELECT IDSYA FROM SUCYAGEN WHERE IDCLIENTE = '" + ValidarSql(gIdCliente) +
-                            "' AND IDSYA <> '" + ValidarSql(sucursal) + "'");
-    for (; !otras.Eof(); otras.MoveNext()) encolarRegistro(rs, tabla, funcion, gIdCliente + otras["IDSYA"].textoONulo());
+    Recordset otras =
+        Query("SELECT IDSYA FROM SUCYAGEN WHERE IDCLIENTE = '" + ValidarSql(gIdCliente) +
+              "' AND IDSYA <> '" + ValidarSql(sucursal) + "'");
+    for (; !otras.Eof(); otras.MoveNext())
+        encolarRegistro(rs, tabla, funcion, gIdCliente + otras["IDSYA"].textoONulo());
     CerrarRs(otras);
 }
 
@@ -184,8 +199,9 @@ void DAO_Conexion::marcarEnviados(const ColeccionJson& confirmaciones) {
         if (const std::optional<long> id = idConfirmado(confirmacion))
             setMarcaEnviado(*id);
         else
-            interfaz_.consola("Confirmacion " + std::to_string(numero) + " omitida: " +
-                              textoDeConfirmacion(confirmacion) + " no es un numero de fila");
+            interfaz_.consola(
+                "Confirmacion " + std::to_string(numero) +
+                " omitida, su valor no es un numero de fila: " + valorDeConfirmacion(confirmacion));
     }
 }
 
@@ -193,10 +209,16 @@ void DAO_Conexion::setMarcaEnviado(long id) {
     comando("UPDATE COMUNICACIONES SET ENVIADO = TRUE WHERE ID = " + std::to_string(id));
 }
 
-// Local-only rows (Origen or Destino "0") are never purged.
+// Local-only rows (Origen or Destino "0") are never purged. An applied inbound row stays while
+// its receipt has not left: its server id in Campo40 is what refuses the record if the server,
+// which has not heard of the receipt yet, sends it again; purged earlier, it would be applied
+// twice.
 void DAO_Conexion::eliminarEnviados() {
-    comando("DELETE FROM COMUNICACIONES WHERE ENVIADO = TRUE AND Destino <> '" + ValidarSql(getSyASys()) +
-            "' AND (DESTINO <> '0' AND ORIGEN <> '0') ");
-    comando("DELETE FROM COMUNICACIONES WHERE ENVIADO = TRUE AND Destino = '" + ValidarSql(getSyASys()) +
-            "' AND FUNCION = 'X' ");
+    comando("DELETE FROM COMUNICACIONES WHERE ENVIADO = TRUE AND Destino <> '" +
+            ValidarSql(getSyASys()) + "' AND (DESTINO <> '0' AND ORIGEN <> '0') ");
+    comando("DELETE FROM COMUNICACIONES WHERE ENVIADO = TRUE AND Destino = '" +
+            ValidarSql(getSyASys()) +
+            "' AND FUNCION = 'X' AND NOT EXISTS (SELECT A.ID FROM COMUNICACIONES AS A WHERE "
+            "A.SERVICIO = 0 AND "
+            "A.ENVIADO = FALSE AND A.CAMPO1 = COMUNICACIONES.CAMPO40) ");
 }

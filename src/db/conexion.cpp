@@ -53,6 +53,15 @@ Recordset DAO_Conexion::Query(std::string_view sql, const std::vector<Variante>&
     return conexion_.consultar(sql, parametros);
 }
 
+long DAO_Conexion::comandoConValores(std::string_view sql, const std::vector<Variante>& valores) {
+    return conexion_.ejecutar(sql, valores, UsoParametros::Literal);
+}
+
+Recordset DAO_Conexion::QueryConValores(std::string_view sql,
+                                        const std::vector<Variante>& valores) {
+    return conexion_.consultar(sql, valores, UsoParametros::Literal);
+}
+
 Recordset DAO_Conexion::QueryUpdate(std::string_view sql) {
     try {
         return conexion_.abrirActualizable(sql);

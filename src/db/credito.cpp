@@ -8,8 +8,6 @@
 
 namespace {
 
-const char* const kServidorCentral = "000000000000000";
-
 void guardar(Recordset& rs, const char* columna, const Variante& valor) {
     rs.Fields(columna).setValue(valor);
 }

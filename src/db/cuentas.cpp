@@ -10,7 +10,6 @@
 
 namespace {
 
-const char* const kServidorCentral = "000000000000000";
 constexpr int kPrimeraMesaDomicilio = 2001;
 constexpr int kUltimaMesaDomicilio = 3000;
 

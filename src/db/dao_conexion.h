@@ -14,6 +14,9 @@
 #include "comun/variante.h"
 #include "db/tipos.h"
 
+// The node identifier of the central server.
+inline constexpr const char* kServidorCentral = "000000000000000";
+
 class ColeccionJson;
 class FilaCola;
 
@@ -39,6 +42,10 @@ class DAO_Conexion {
     Recordset Query(std::string_view sql, const std::vector<Variante>& parametros = {});
     // An updatable set; on any error two message boxes and an unopened set.
     Recordset QueryUpdate(std::string_view sql);
+    // The same for values read from the tables or received from the network: every value binds
+    // as it is (a text holding "::" is a value, not a named parameter).
+    long comandoConValores(std::string_view sql, const std::vector<Variante>& valores);
+    Recordset QueryConValores(std::string_view sql, const std::vector<Variante>& valores);
     static bool RsVacio(const Recordset& rs);
     // The value as text with every apostrophe doubled; Null gives the empty text.
     static std::string ValidarSql(const Variante& valor);
@@ -98,13 +105,14 @@ class DAO_Conexion {
     // The 15 newest messages written here, newest first.
     std::vector<clsMensaje> getListaMensajes();
     // Queues a support request (Tabla 20) with the business name; an empty message does nothing.
-    void setEMailSoporte(const std::string& primero, const std::string& mensaje, const std::string& tercero);
+    void setEMailSoporte(const std::string& primero, const std::string& mensaje,
+                         const std::string& tercero);
 
-private:
+  private:
     // A request row (Servicio 4) for the server with the values in Campo1, Campo2, ...
     void setSolicitud(int tabla, const std::vector<std::string>& valores);
 
-public:
+  public:
     // ---- Catalogue replication (db/inventario.cpp) -------------------------------------------
 
     // A catalogue request row (Servicio 1) for table code 1, 2 or 3; nothing without a destination.

@@ -74,7 +74,7 @@ void DAO_Conexion::anotarDomicilio(const FilaCola& fila) {
     const std::optional<int> mesa = mesaDelCliente(cliente.IdTercero);
     if (!mesa) return;
     paso([&] {
-        comando(
+        comandoConValores(
             "UPDATE COMANDAS SET DETALLE1 = ? WHERE IDCOMANDA = (SELECT MIN(IDCOMANDA) FROM "
             "COMANDAS WHERE idmesa = '" +
                 std::to_string(*mesa) + "') ",

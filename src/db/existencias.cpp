@@ -1,7 +1,7 @@
 #include "db/dao_conexion.h"
 
 bool DAO_Conexion::hayFilas(std::string_view sql, const std::vector<Variante>& parametros) {
-    Recordset rs = Query(sql, parametros);
+    Recordset rs = QueryConValores(sql, parametros);
     const bool hay = !RsVacio(rs);
     CerrarRs(rs);
     return hay;

@@ -3,7 +3,6 @@
 
 namespace {
 
-const char* const kServidorCentral = "000000000000000";
 struct TablaCatalogo {
     int tabla;
     const char* consulta;
@@ -20,7 +19,8 @@ long cantidad(DAO_Conexion& dao, std::string_view sql) {
 
 }  // namespace
 
-void DAO_Conexion::setSolicitudIPR(int tabla, const std::string& funcion, const std::string& destino) {
+void DAO_Conexion::setSolicitudIPR(int tabla, const std::string& funcion,
+                                   const std::string& destino) {
     if (destino.empty()) return;
     const std::string nodo = getSyASys();
     Recordset rs = QueryUpdate("Comunicaciones");
@@ -51,34 +51,35 @@ std::string DAO_Conexion::setSolicitudInusmosProductosRzs() {
     comando("delete from insumos");
     for (const auto& c : kCatalogo) setSolicitudIPR(c.tabla, "A", kServidorCentral);
     Recordset rs = Query(
-        "SELECT * FROM COMUNICACIONES WHERE DESTINO = '000000000000000' AND (tabla = 1 or tabla = 2 or tabla = 3) AND "
-        "ENVIADO = FALSE");
+        "SELECT * FROM COMUNICACIONES WHERE DESTINO = '000000000000000' "
+        "AND (tabla = 1 or tabla = 2 or tabla = 3) AND ENVIADO = FALSE");
     return recordsetAJson(rs);  // "null" when there is none
 }
 
 std::string DAO_Conexion::getInusmosProductosRzs() {
     Recordset rs = Query(
-        "SELECT TOP 50 * FROM COMUNICACIONES WHERE DESTINO = '000000000000000' AND (tabla = 1 or tabla = 2 or tabla = "
-        "3) AND ENVIADO = FALSE");
+        "SELECT TOP 50 * FROM COMUNICACIONES WHERE DESTINO = '000000000000000' "
+        "AND (tabla = 1 or tabla = 2 or tabla = 3) AND ENVIADO = FALSE");
     return recordsetAJson(rs);
 }
 
 long DAO_Conexion::getInusmosProductosRzsNum() {
-    return cantidad(*this,
-                    "SELECT count(*) as cantidad FROM COMUNICACIONES WHERE DESTINO = '000000000000000' AND (tabla = 1 "
-                    "or tabla = 2 or tabla = 3) AND ENVIADO = FALSE");
+    return cantidad(
+        *this,
+        "SELECT count(*) as cantidad FROM COMUNICACIONES WHERE DESTINO = "
+        "'000000000000000' AND (tabla = 1 or tabla = 2 or tabla = 3) AND ENVIADO = FALSE");
 }
 
 long DAO_Conexion::getInusmosProductosRzsNumAll() {
     return cantidad(*this,
-                    "SELECT count(*) as cantidad FROM COMUNICACIONES WHERE DESTINO = '000000000000000' AND (tabla = 1 "
-                    "or tabla = 2 or tabla = 3)");
+                    "SELECT count(*) as cantidad FROM COMUNICACIONES WHERE DESTINO = "
+                    "'000000000000000' AND (tabla = 1 or tabla = 2 or tabla = 3)");
 }
 
 bool DAO_Conexion::getSolicitudInusmosProductosRzs() {
     Recordset rs = Query(
-        "SELECT * FROM COMUNICACIONES WHERE DESTINO = '000000000000000' AND (tabla = 1 or tabla = 2 or tabla = 3) AND "
-        "SERVICIO = 1 AND ENVIADO = TRUE");
+        "SELECT * FROM COMUNICACIONES WHERE DESTINO = '000000000000000' "
+        "AND (tabla = 1 or tabla = 2 or tabla = 3) AND SERVICIO = 1 AND ENVIADO = TRUE");
     const bool hay = !RsVacio(rs);
     CerrarRs(rs);
     return hay;

@@ -73,7 +73,7 @@ tipoProducto DAO_Conexion::getProducto(const Variante& codigo) {
 }
 
 tipoInsumo DAO_Conexion::primerInsumo(std::string_view sql, const Variante& parametro) {
-    Recordset rs = Query(sql, {parametro});
+    Recordset rs = QueryConValores(sql, {parametro});
     if (RsVacio(rs)) return tipoInsumo{};
     tipoInsumo i = insumoDe(rs);
     CerrarRs(rs);

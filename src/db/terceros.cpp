@@ -88,7 +88,7 @@ tipoTercero DAO_Conexion::getTercero(long idTercero) {
 
 tipoTercero DAO_Conexion::primerTercero(std::string_view sql,
                                         const std::vector<Variante>& parametros) {
-    Recordset rs = Query(sql, parametros);
+    Recordset rs = QueryConValores(sql, parametros);
     if (RsVacio(rs)) {
         tipoTercero vacio;
         vacio.sucursales.resize(1);

@@ -129,7 +129,7 @@ struct clsAcompanamientos {
 
 // A message of the MENSAJE table, as the message list gives it.
 class clsMensaje {
-public:
+  public:
     long getId() const { return id_; }
     void setId(long id) { id_ = id; }
     const std::string& getMensaje() const { return mensaje_; }
@@ -141,7 +141,7 @@ public:
     double Fecha() const { return fecha_; }  // a serial day number
     void setFecha(double fecha) { fecha_ = fecha; }
 
-private:
+  private:
     long id_ = 0;
     std::string mensaje_;
     std::string origen_;

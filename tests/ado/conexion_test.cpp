@@ -93,6 +93,21 @@ TEST_F(ConexionTest, ParametrosPorPosicion) {
     EXPECT_EQ(c_.consultar("SELECT * FROM T WHERE Nombre = ?", {Variante("UNO")}).RecordCount(), 1);
 }
 
+// Values bound literally are stored as they come: a text with "::" stays whole, a Null is Null.
+TEST_F(ConexionTest, ParametrosLiterales) {
+    c_.ejecutar("INSERT INTO T (Nombre, Nota, Cantidad) VALUES (?, ?, ?)",
+                {Variante("nota::sin cebolla::ya"), Variante::nulo(), Variante(7)},
+                UsoParametros::Literal);
+    EXPECT_EQ(columna("SELECT * FROM T", "Nombre"),
+              (std::vector<std::string>{"nota::sin cebolla::ya"}));
+    EXPECT_EQ(columna("SELECT * FROM T", "Nota"), (std::vector<std::string>{""}));
+    EXPECT_EQ(columna("SELECT * FROM T", "Cantidad"), (std::vector<std::string>{"7"}));
+    EXPECT_EQ(c_.consultar("SELECT * FROM T WHERE Nombre = ?", {Variante("nota::SIN cebolla::ya")},
+                           UsoParametros::Literal)
+                  .RecordCount(),
+              1);
+}
+
 TEST_F(ConexionTest, InstantaneaVacia) {
     Recordset rs = c_.consultar("SELECT * FROM T");
     EXPECT_TRUE(rs.Eof());

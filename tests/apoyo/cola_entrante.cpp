@@ -24,7 +24,7 @@ void ColaEntrante::encolar(long id, int servicio, int tabla, const std::string& 
         if (!campos[k].esNull()) valores.push_back(campos[k]);
     }
     base.ejecutar("INSERT INTO COMUNICACIONES (" + columnas + ") VALUES (" + marcadores + ")",
-                  valores);
+                  valores, UsoParametros::Literal);
 }
 
 std::string ColaEntrante::funcionDe(long id) {

@@ -19,10 +19,12 @@ void ColaTemporal::TearDown() {
 
 long ColaTemporal::agregarFila(const FilaNueva& f) {
     const std::string tabla = f.tabla ? std::to_string(*f.tabla) : "NULL";
-    base.ejecutar("INSERT INTO COMUNICACIONES (Servicio, Tabla, Origen, Destino, Funcion, Enviado, Campo1) VALUES (?, " +
-                      tabla + ", ?, ?, ?, ?, ?)",
-                  {Variante(f.servicio), Variante(f.origen), Variante(f.destino), Variante(f.funcion),
-                   Variante(f.enviado), Variante(f.campo1)});
+    base.ejecutar(
+        "INSERT INTO COMUNICACIONES (Servicio, Tabla, Origen, Destino, Funcion, Enviado, Campo1) "
+        "VALUES (?, " +
+            tabla + ", ?, ?, ?, ?, ?)",
+        {Variante(f.servicio), Variante(f.origen), Variante(f.destino), Variante(f.funcion),
+         Variante(f.enviado), Variante(f.campo1)});
     return static_cast<long>(base.ultimoRowid());
 }
 
@@ -44,6 +46,7 @@ ColeccionJson coleccionDe(std::string_view json) {
 
 std::vector<std::string> miembroDeCada(const std::string& carga, std::string_view miembro) {
     std::vector<std::string> valores;
-    for (const ValorJson& objeto : coleccionDe(carga)) valores.push_back(objeto.diccionario().miembro(miembro).escalar().texto());
+    for (const ValorJson& objeto : coleccionDe(carga))
+        valores.push_back(objeto.diccionario().miembro(miembro).escalar().texto());
     return valores;
 }

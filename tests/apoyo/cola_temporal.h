@@ -15,7 +15,7 @@ inline const std::string kNodo = "000001234500002";
 inline const std::string kServidor = "000000000000000";
 
 class ColaTemporal : public DaoTemporal {
-protected:
+  protected:
     void SetUp() override;
     void TearDown() override;
 

@@ -186,3 +186,14 @@ TEST_F(AplicarRecetas, SinLosCamposNecesariosEsUnaCopiaPosicional) {
     EXPECT_EQ(filas("SELECT Consecutivo, IdProducto, IdInsumo, Producto FROM Rzs"),
               (Filas{{"4", "55", "NULL", "Ajiaco"}}));
 }
+
+// A received text holding "::" is a value like any other, not a named parameter.
+TEST_F(AplicarCatalogo, UnNombreConDosPuntosDoblesLlegaEntero) {
+    producto(1, "A", "55", "Combo::Familiar");
+    insumo(2, "A", "101", "Sal::Marina");
+    dao.aplicarComunicacion();
+    EXPECT_EQ(filas("SELECT NombreProducto, CodigoAB FROM Productos"),
+              (Filas{{"Combo::Familiar", "55"}}));
+    EXPECT_EQ(filas("SELECT Nombre FROM Insumos ORDER BY Codigo"),
+              (Filas{{"Sal::Marina"}, {"COMBO::FAMILIAR"}}));
+}

@@ -12,11 +12,12 @@ class Cola : public ColaTemporal {};
 
 // A received record with every member the server sends: Campo1 "contenido", Campo39 "c39", the
 // other content members empty, and a Campo40 that must not be read.
-std::string registro(const std::string& id, const std::string& tabla, const std::string& enviado = "False",
-                     const std::string& destino = kNodo) {
+std::string registro(const std::string& id, const std::string& tabla,
+                     const std::string& enviado = "False", const std::string& destino = kNodo) {
     std::string json = "{\"id\":\"" + id + "\",\"Servicio\":\"2\",\"Tabla\":\"" + tabla +
                        "\",\"Origen\":\"000001234500001\",\"Destino\":\"" + destino +
-                       "\",\"Funcion\":\"A\",\"Enviado\":\"" + enviado + "\",\"Campo1\":\"contenido\"";
+                       "\",\"Funcion\":\"A\",\"Enviado\":\"" + enviado +
+                       "\",\"Campo1\":\"contenido\"";
     for (int i = 2; i <= 38; ++i) json += ",\"Campo" + std::to_string(i) + "\":\"\"";
     return json + ",\"Campo39\":\"c39\",\"Campo40\":\"no se lee\"}";
 }
@@ -27,7 +28,9 @@ ColeccionJson respuesta(const std::vector<std::string>& registros) {
     return coleccionDe(json + "]");
 }
 
-ColeccionJson confirmacion(long id) { return coleccionDe("[{\"valor\":\"" + std::to_string(id) + "\"}]"); }
+ColeccionJson confirmacion(long id) {
+    return coleccionDe("[{\"valor\":\"" + std::to_string(id) + "\"}]");
+}
 
 TEST_F(Cola, UnaFilaSalienteDesdeQueSeEncolaHastaQueSePurga) {
     base.ejecutar("INSERT INTO Insumos (Codigo, Nombre, Cantidad) VALUES ('0101', 'Papa', 2.5)");
@@ -43,8 +46,10 @@ TEST_F(Cola, UnaFilaSalienteDesdeQueSeEncolaHastaQueSePurga) {
         miembros.emplace_back(m.clave, m.valor.escalar().textoONulo());
     }
     std::vector<std::pair<std::string, std::string>> esperados = {
-        {"ID", "1"},          {"Servicio", "2"},   {"Tabla", "1"},      {"Origen", kNodo},   {"Destino", kServidor},
-        {"Funcion", "A"},     {"Enviado", "False"}, {"Campo1", "0101"}, {"Campo2", "Papa"}, {"Campo3", "2.5"}};
+        {"ID", "1"},          {"Servicio", "2"},      {"Tabla", "1"},
+        {"Origen", kNodo},    {"Destino", kServidor}, {"Funcion", "A"},
+        {"Enviado", "False"}, {"Campo1", "0101"},     {"Campo2", "Papa"},
+        {"Campo3", "2.5"}};
     for (int i = 4; i <= 40; ++i) esperados.emplace_back("Campo" + std::to_string(i), "");
     EXPECT_EQ(miembros, esperados);
 
@@ -71,10 +76,12 @@ TEST_F(Cola, ElLoteLlevaLasCincuentaFilasMasAntiguasYUnaSolicitud) {
     const std::string carga = dao.getComunicacion();
     std::vector<std::string> ids = miembroDeCada(carga, "ID");
     ASSERT_EQ(ids.size(), 51u);
-    const auto solicitud = std::find_first_of(ids.begin(), ids.end(), solicitudes.begin(), solicitudes.end());
+    const auto solicitud =
+        std::find_first_of(ids.begin(), ids.end(), solicitudes.begin(), solicitudes.end());
     ASSERT_NE(solicitud, ids.end());
     ids.erase(solicitud);
-    std::sort(ids.begin(), ids.end(), [](const auto& a, const auto& b) { return std::stol(a) < std::stol(b); });
+    std::sort(ids.begin(), ids.end(),
+              [](const auto& a, const auto& b) { return std::stol(a) < std::stol(b); });
     EXPECT_EQ(ids, std::vector<std::string>(datos.begin(), datos.begin() + 50));
     EXPECT_EQ(carga.substr(0, 2), "[{");
     EXPECT_NE(carga.find("},\r\n{"), std::string::npos);
@@ -88,16 +95,32 @@ TEST_F(Cola, UnRegistroRecibidoSeGuardaUnaVezConSuAcuseYSePurgaAplicado) {
     const ColeccionJson llegada = respuesta({registro("77", "12", "True")});
     EXPECT_EQ(dao.setComunicacion(llegada), 1);
     EXPECT_EQ(dao.setComunicacion(llegada), 1);  // received again: nothing new
-    EXPECT_EQ(cola({"Servicio", "Tabla", "Origen", "Destino", "Funcion", "Enviado", "Campo1", "Campo2", "Campo39",
-                    "Campo40"}),
-              (Filas{{"2", "12", "000001234500001", kNodo, "A", "True", "contenido", "", "c39", "77"},
-                     {"0", "12", kNodo, kServidor, "A", "False", "77", "NULL", "NULL", "NULL"}}));
+    EXPECT_EQ(
+        cola({"Servicio", "Tabla", "Origen", "Destino", "Funcion", "Enviado", "Campo1", "Campo2",
+              "Campo39", "Campo40"}),
+        (Filas{{"2", "12", "000001234500001", kNodo, "A", "True", "contenido", "", "c39", "77"},
+               {"0", "12", kNodo, kServidor, "A", "False", "77", "NULL", "NULL", "NULL"}}));
 
     // Only the receipt leaves; once confirmed, and the record applied, both are purged.
     const std::vector<std::string> ids = miembroDeCada(dao.getComunicacion(), "ID");
     ASSERT_EQ(ids.size(), 1u);
     dao.marcarEnviados(confirmacion(std::stol(ids[0])));
     base.ejecutar("UPDATE COMUNICACIONES SET FUNCION = 'X' WHERE Servicio = 2");
+    dao.eliminarEnviados();
+    EXPECT_TRUE(cola({"ID"}).empty());
+}
+
+// A record applied before its receipt left is kept, so that the server's next answer, which may
+// still hold it, does not store and apply it a second time.
+TEST_F(Cola, UnRegistroAplicadoEsperaASuAcuseAntesDePurgarse) {
+    dao.setComunicacion(respuesta({registro("77", "12", "True")}));
+    base.ejecutar("UPDATE COMUNICACIONES SET FUNCION = 'X' WHERE Servicio = 2");
+    dao.eliminarEnviados();
+    dao.setComunicacion(respuesta({registro("77", "12", "True")}));  // the server has not seen the receipt
+    EXPECT_EQ(cola({"Servicio", "Funcion"}), (Filas{{"2", "X"}, {"0", "A"}}));
+
+    const std::vector<std::string> ids = miembroDeCada(dao.getComunicacion(), "ID");
+    dao.marcarEnviados(confirmacion(std::stol(ids.at(0))));
     dao.eliminarEnviados();
     EXPECT_TRUE(cola({"ID"}).empty());
 }
@@ -116,7 +139,8 @@ TEST_F(Cola, SoloLasTablasPositivasLlevanAcuse) {
     for (const auto& c : casos) {
         base.ejecutar("DELETE FROM COMUNICACIONES");
         dao.setComunicacion(respuesta({registro(c.id, c.tabla)}));
-        EXPECT_EQ(cola({"Servicio", "Campo1", "Campo40"}), c.filas) << "id " << c.id << ", Tabla " << c.tabla;
+        EXPECT_EQ(cola({"Servicio", "Campo1", "Campo40"}), c.filas)
+            << "id " << c.id << ", Tabla " << c.tabla;
     }
     // A record stored earlier whose receipt is gone gets a new receipt, and is not stored again.
     base.ejecutar("DELETE FROM COMUNICACIONES");
@@ -126,18 +150,25 @@ TEST_F(Cola, SoloLasTablasPositivasLlevanAcuse) {
     EXPECT_EQ(cola({"Servicio", "Campo1"}), (Filas{{"2", "contenido"}, {"0", "80"}}));
 }
 
-// With the id spliced into the duplicate check, the id below would find the row that is already
-// there and the record would be taken for a duplicate.
-TEST_F(Cola, LosValoresRecibidosNoSeEmpalmanEnLasSentencias) {
-    base.ejecutar("INSERT INTO COMUNICACIONES (Servicio, Tabla, Destino, Campo40) VALUES (2, 12, 'x', '5')");
+// Received values are bound, and bound as they came. Spliced into the duplicate check, the first
+// id would find the row already there and its record would be taken for a duplicate; read as
+// "nombre::valor", the texts of the second record would lose their first part.
+TEST_F(Cola, LosValoresRecibidosSeGuardanTalComoLlegan) {
+    base.ejecutar(
+        "INSERT INTO COMUNICACIONES (Servicio, Tabla, Destino, Campo40) VALUES (2, 12, 'x', '5')");
     const std::string id = "x' OR '1'='1";
-    const ColeccionJson llegada = respuesta({registro(id, "12", "False", "O'Higgins")});
+    std::string conDosPuntos = registro("7::8", "12");
+    conDosPuntos.replace(conDosPuntos.find("contenido"), 9, "nota::sin cebolla");
+    const ColeccionJson llegada =
+        respuesta({registro(id, "12", "False", "O'Higgins"), conDosPuntos});
     dao.setComunicacion(llegada);
     dao.setComunicacion(llegada);
     EXPECT_EQ(cola({"Servicio", "Origen", "Destino", "Campo1", "Campo40"}),
               (Filas{{"2", "NULL", "x", "NULL", "5"},
                      {"2", "000001234500001", "O'Higgins", "contenido", id},
-                     {"0", "O'Higgins", kServidor, id, "NULL"}}));
+                     {"0", "O'Higgins", kServidor, id, "NULL"},
+                     {"2", "000001234500001", kNodo, "nota::sin cebolla", "7::8"},
+                     {"0", kNodo, kServidor, "7::8", "NULL"}}));
     EXPECT_TRUE(interfaz.lineasConsola.empty());
 }
 
@@ -145,19 +176,21 @@ TEST_F(Cola, LosValoresRecibidosNoSeEmpalmanEnLasSentencias) {
 // is not kept either, and it is stored whole when it comes again.
 TEST_F(Cola, UnRegistroQueFallaSeInformaYLosSiguientesSeGuardan) {
     base.ejecutar(
-        "CREATE TRIGGER acuse_imposible BEFORE INSERT ON COMUNICACIONES WHEN NEW.Servicio = 0 AND NEW.Campo1 = '99' "
+        "CREATE TRIGGER acuse_imposible BEFORE INSERT ON COMUNICACIONES "
+        "WHEN NEW.Servicio = 0 AND NEW.Campo1 = '99' "
         "BEGIN SELECT RAISE(ABORT, 'disco lleno'); END");
     std::string sinCampo7 = registro("97", "12");
     sinCampo7.replace(sinCampo7.find("\"Campo7\":\"\","), 12, "");
-    const ColeccionJson llegada = respuesta({registro("98", "12"), registro("99", "12"), sinCampo7, "5",
-                                             registro("100", "12")});
+    const ColeccionJson llegada = respuesta(
+        {registro("98", "12"), registro("99", "12"), sinCampo7, "5", registro("100", "12")});
     EXPECT_EQ(dao.setComunicacion(llegada), 5);
     EXPECT_EQ(cola({"Servicio", "Campo1", "Campo40"}), (Filas{{"2", "contenido", "98"},
-                                                               {"0", "98", "NULL"},
-                                                               {"2", "contenido", "100"},
-                                                               {"0", "100", "NULL"}}));
+                                                              {"0", "98", "NULL"},
+                                                              {"2", "contenido", "100"},
+                                                              {"0", "100", "NULL"}}));
     ASSERT_EQ(interfaz.lineasConsola.size(), 3u);
-    EXPECT_NE(interfaz.lineasConsola[0].find("Registro recibido 2 (id 99) no guardado"), std::string::npos);
+    EXPECT_NE(interfaz.lineasConsola[0].find("Registro recibido 2 (id 99) no guardado"),
+              std::string::npos);
     EXPECT_NE(interfaz.lineasConsola[1].find("Campo7"), std::string::npos);
     EXPECT_NE(interfaz.lineasConsola[2].find("Registro recibido 4 no guardado"), std::string::npos);
 
@@ -165,23 +198,27 @@ TEST_F(Cola, UnRegistroQueFallaSeInformaYLosSiguientesSeGuardan) {
     dao.setComunicacion(llegada);
     EXPECT_EQ(columna("SELECT Campo1 FROM COMUNICACIONES WHERE Servicio = 0 ORDER BY ID", "Campo1"),
               (std::vector<std::string>{"98", "100", "99"}));
-    EXPECT_EQ(columna("SELECT Campo40 FROM COMUNICACIONES WHERE Servicio = 2 ORDER BY ID", "Campo40"),
-              (std::vector<std::string>{"98", "100", "99"}));
+    EXPECT_EQ(
+        columna("SELECT Campo40 FROM COMUNICACIONES WHERE Servicio = 2 ORDER BY ID", "Campo40"),
+        (std::vector<std::string>{"98", "100", "99"}));
 }
 
 TEST_F(Cola, MarcarEnviadosOmiteLoQueNoNombraUnaFila) {
     const long a = agregarFila({}), b = agregarFila({}), c = agregarFila({}), d = agregarFila({});
     dao.marcarEnviados(coleccionDe("[]"));
-    dao.marcarEnviados(coleccionDe("[{\"valor\":\"" + std::to_string(a) + "\"}, {\"valor\":" + std::to_string(b) +
-                                   "}, {\"valor\":\"abc\"}, {\"valor\":\"1 OR 1=1\"}, {\"valor\":\"2.5\"}, "
-                                   "{\"valor\":7.5}, {\"valor\":\"\"}, {\"otro\":\"1\"}, 5, {\"valor\":\"999999\"}, "
-                                   "{\"valor\":\"" + std::to_string(c) + "\"}]"));
+    dao.marcarEnviados(coleccionDe(
+        "[{\"valor\":\"" + std::to_string(a) + "\"}, {\"valor\":" + std::to_string(b) +
+        "}, {\"valor\":\"abc\"}, {\"valor\":\"1 OR 1=1\"}, {\"valor\":\"2.5\"}, "
+        "{\"valor\":7.5}, {\"valor\":\"\"}, {\"otro\":\"1\"}, 5, {\"valor\":\"999999\"}, "
+        "{\"valor\":\"" +
+        std::to_string(c) + "\"}]"));
     EXPECT_EQ(columna("SELECT ID FROM COMUNICACIONES WHERE Enviado = TRUE ORDER BY ID", "ID"),
               (std::vector<std::string>{std::to_string(a), std::to_string(b), std::to_string(c)}));
     EXPECT_EQ(columna("SELECT ID FROM COMUNICACIONES WHERE Enviado = FALSE", "ID"),
               (std::vector<std::string>{std::to_string(d)}));
     ASSERT_EQ(interfaz.lineasConsola.size(), 7u);
-    EXPECT_EQ(interfaz.lineasConsola[0], "Confirmacion 3 omitida: \"abc\" no es un numero de fila");
+    EXPECT_EQ(interfaz.lineasConsola[0],
+              "Confirmacion 3 omitida, su valor no es un numero de fila: \"abc\"");
 }
 
 TEST_F(Cola, LaPurgaQuitaLasSalientesConfirmadasYLasEntrantesAplicadas) {
@@ -195,7 +232,9 @@ TEST_F(Cola, LaPurgaQuitaLasSalientesConfirmadasYLasEntrantesAplicadas) {
         {{.origen = "0", .enviado = true}, false, "solo local por su origen"},
         {{.destino = "0", .enviado = true}, false, "solo local por su destino"},
         {{.destino = kNodo, .funcion = "X", .enviado = true}, true, "entrante aplicada"},
-        {{.destino = kNodo, .funcion = "X"}, false, "entrante aplicada que llego sin marca de enviada"},
+        {{.destino = kNodo, .funcion = "X"},
+         false,
+         "entrante aplicada que llego sin marca de enviada"},
         {{.destino = kNodo, .enviado = true}, false, "entrante sin aplicar"},
     };
     std::vector<long> ids;
@@ -203,7 +242,8 @@ TEST_F(Cola, LaPurgaQuitaLasSalientesConfirmadasYLasEntrantesAplicadas) {
     dao.eliminarEnviados();
     const std::vector<std::string> quedan = columna("SELECT ID FROM COMUNICACIONES", "ID");
     for (size_t i = 0; i < ids.size(); ++i) {
-        const bool queda = std::find(quedan.begin(), quedan.end(), std::to_string(ids[i])) != quedan.end();
+        const bool queda =
+            std::find(quedan.begin(), quedan.end(), std::to_string(ids[i])) != quedan.end();
         EXPECT_EQ(queda, !casos[i].purgada) << casos[i].que;
     }
 }
@@ -211,14 +251,15 @@ TEST_F(Cola, LaPurgaQuitaLasSalientesConfirmadasYLasEntrantesAplicadas) {
 TEST_F(Cola, EncolarRegistroCopiaLaFilaColumnaPorColumna) {
     Regional::setSeparadorDecimal(',');
     base.ejecutar(
-        "INSERT INTO Insumos (Codigo, Nombre, Cantidad, EsProducto, Proveedor1) VALUES ('0101', 'O''Brien', 2.5, TRUE, "
-        "NULL)");
-    Recordset rs = dao.Query("SELECT Codigo, Nombre, Cantidad, EsProducto, Proveedor1 FROM Insumos");
+        "INSERT INTO Insumos (Codigo, Nombre, Cantidad, EsProducto, Proveedor1) "
+        "VALUES ('0101', 'O''Brien', 2.5, TRUE, NULL)");
+    Recordset rs =
+        dao.Query("SELECT Codigo, Nombre, Cantidad, EsProducto, Proveedor1 FROM Insumos");
     dao.encolarRegistro(rs, 1, "A", "000001234500003");
-    EXPECT_EQ(cola({"Servicio", "Tabla", "Origen", "Destino", "Funcion", "Enviado", "Campo1", "Campo2", "Campo3",
-                    "Campo4", "Campo5", "Campo6", "Campo40"}),
-              (Filas{{"2", "1", kNodo, "000001234500003", "A", "False", "0101", "O'Brien", "2,5", "", "", "NULL",
-                      "NULL"}}));
+    EXPECT_EQ(cola({"Servicio", "Tabla", "Origen", "Destino", "Funcion", "Enviado", "Campo1",
+                    "Campo2", "Campo3", "Campo4", "Campo5", "Campo6", "Campo40"}),
+              (Filas{{"2", "1", kNodo, "000001234500003", "A", "False", "0101", "O'Brien", "2,5",
+                      "", "", "NULL", "NULL"}}));
 
     // Nothing without a destination or a current row; a row wider than the queue is an error.
     dao.encolarRegistro(rs, 1, "A", "");
@@ -231,13 +272,15 @@ TEST_F(Cola, EncolarRegistroCopiaLaFilaColumnaPorColumna) {
 
 TEST_F(Cola, UnaFilaVaAlServidorYALasOtrasSucursalesDelCliente) {
     for (const char* sucursal : {"00001", "00002", "00003"})
-        base.ejecutar("INSERT INTO SucYAgen (idCliente, IdSyA) VALUES ('0000012345', ?)", {Variante(sucursal)});
+        base.ejecutar("INSERT INTO SucYAgen (idCliente, IdSyA) VALUES ('0000012345', ?)",
+                      {Variante(sucursal)});
     base.ejecutar("INSERT INTO SucYAgen (idCliente, IdSyA) VALUES ('0000099999', '00004')");
     base.ejecutar("INSERT INTO Terceros (IdDocumento, Nombre) VALUES ('900', 'Ana')");
     Recordset rs = dao.Query("SELECT * FROM Terceros");
     dao.setComunicacionSucursales(rs, 12, "A");
-    EXPECT_EQ(cola({"Tabla", "Destino", "Campo2"}),
-              (Filas{{"12", kServidor, "900"}, {"12", "000001234500001", "900"}, {"12", "000001234500003", "900"}}));
+    EXPECT_EQ(cola({"Tabla", "Destino", "Campo2"}), (Filas{{"12", kServidor, "900"},
+                                                           {"12", "000001234500001", "900"},
+                                                           {"12", "000001234500003", "900"}}));
 }
 
 // The duplicate check and the receipt check of every received record search an index, so that
@@ -245,13 +288,15 @@ TEST_F(Cola, UnaFilaVaAlServidorYALasOtrasSucursalesDelCliente) {
 TEST_F(Cola, LasBusquedasDeLoRecibidoUsanIndices) {
     const char* const busquedas[] = {
         "SELECT ID FROM COMUNICACIONES WHERE CAMPO40 = ?",
-        "SELECT ID FROM COMUNICACIONES WHERE origen = ? AND destino = '000000000000000' AND tabla = ? AND servicio = 0 "
-        "AND campo1 = ?",
+        "SELECT ID FROM COMUNICACIONES WHERE origen = ? AND destino = '000000000000000' "
+        "AND tabla = ? AND servicio = 0 AND campo1 = ?",
     };
     for (const char* sql : busquedas) {
-        const std::string sqlite = DialectoJet::traducir(sql, [](std::string_view) { return nullptr; }).sql;
+        const std::string sqlite =
+            DialectoJet::traducir(sql, [](std::string_view) { return nullptr; }).sql;
         for (const auto& paso : consultarFilas(base, "EXPLAIN QUERY PLAN " + sqlite))
-            EXPECT_NE(paso.back().find("INDEX IX_COMUNICACIONES_Campo"), std::string::npos) << paso.back();
+            EXPECT_NE(paso.back().find("INDEX IX_COMUNICACIONES_Campo"), std::string::npos)
+                << paso.back();
     }
 }
 

@@ -5,7 +5,7 @@
 namespace {
 
 class Inventario : public ColaTemporal {
-protected:
+  protected:
     // 3 supplies, 2 products and 4 recipe lines.
     void catalogo() {
         ejecutarTodas({
@@ -14,10 +14,14 @@ protected:
             "INSERT INTO Insumos (Codigo, Nombre) VALUES ('0103', 'Mazorca')",
             "INSERT INTO Productos (CodigoAB, NombreProducto) VALUES ('55', 'Ajiaco')",
             "INSERT INTO Productos (CodigoAB, NombreProducto) VALUES ('56', 'Sancocho')",
-            "INSERT INTO Rzs (IdProducto, IdInsumo, Producto, Insumo) VALUES ('55', '0101', 'Ajiaco', 'Papa')",
-            "INSERT INTO Rzs (IdProducto, IdInsumo, Producto, Insumo) VALUES ('55', '0102', 'Ajiaco', 'Pollo')",
-            "INSERT INTO Rzs (IdProducto, IdInsumo, Producto, Insumo) VALUES ('55', '0103', 'Ajiaco', 'Mazorca')",
-            "INSERT INTO Rzs (IdProducto, IdInsumo, Producto, Insumo) VALUES ('56', '0101', 'Sancocho', 'Papa')",
+            "INSERT INTO Rzs (IdProducto, IdInsumo, Producto, Insumo) "
+            "VALUES ('55', '0101', 'Ajiaco', 'Papa')",
+            "INSERT INTO Rzs (IdProducto, IdInsumo, Producto, Insumo) "
+            "VALUES ('55', '0102', 'Ajiaco', 'Pollo')",
+            "INSERT INTO Rzs (IdProducto, IdInsumo, Producto, Insumo) "
+            "VALUES ('55', '0103', 'Ajiaco', 'Mazorca')",
+            "INSERT INTO Rzs (IdProducto, IdInsumo, Producto, Insumo) "
+            "VALUES ('56', '0101', 'Sancocho', 'Papa')",
         });
     }
 };
@@ -30,19 +34,21 @@ TEST_F(Inventario, ElCatalogoEnteroReemplazaAlQueEstabaEnCola) {
     EXPECT_EQ(dao.setInusmosProductosRzs(), "");
 
     const Filas filas = cola({"Servicio", "Tabla", "Destino", "Funcion", "Campo1", "Campo2"});
-    EXPECT_EQ(Filas(filas.begin(), filas.begin() + 4), (Filas{{"2", "6", kServidor, "A", "comanda", "NULL"},
-                                                              {"1", "1", kServidor, "E", kNodo, "NULL"},
-                                                              {"1", "2", kServidor, "E", kNodo, "NULL"},
-                                                              {"1", "3", kServidor, "E", kNodo, "NULL"}}));
-    EXPECT_EQ(Filas(filas.begin() + 4, filas.end()), (Filas{{"2", "1", kServidor, "A", "0101", "Papa"},
-                                                            {"2", "1", kServidor, "A", "0102", "Pollo"},
-                                                            {"2", "1", kServidor, "A", "0103", "Mazorca"},
-                                                            {"2", "2", kServidor, "A", "55", "Ajiaco"},
-                                                            {"2", "2", kServidor, "A", "56", "Sancocho"},
-                                                            {"2", "3", kServidor, "A", "", "55"},
-                                                            {"2", "3", kServidor, "A", "", "55"},
-                                                            {"2", "3", kServidor, "A", "", "55"},
-                                                            {"2", "3", kServidor, "A", "", "56"}}));
+    EXPECT_EQ(Filas(filas.begin(), filas.begin() + 4),
+              (Filas{{"2", "6", kServidor, "A", "comanda", "NULL"},
+                     {"1", "1", kServidor, "E", kNodo, "NULL"},
+                     {"1", "2", kServidor, "E", kNodo, "NULL"},
+                     {"1", "3", kServidor, "E", kNodo, "NULL"}}));
+    EXPECT_EQ(Filas(filas.begin() + 4, filas.end()),
+              (Filas{{"2", "1", kServidor, "A", "0101", "Papa"},
+                     {"2", "1", kServidor, "A", "0102", "Pollo"},
+                     {"2", "1", kServidor, "A", "0103", "Mazorca"},
+                     {"2", "2", kServidor, "A", "55", "Ajiaco"},
+                     {"2", "2", kServidor, "A", "56", "Sancocho"},
+                     {"2", "3", kServidor, "A", "", "55"},
+                     {"2", "3", kServidor, "A", "", "55"},
+                     {"2", "3", kServidor, "A", "", "55"},
+                     {"2", "3", kServidor, "A", "", "56"}}));
     EXPECT_EQ(dao.getInusmosProductosRzsNum(), 12);
     EXPECT_EQ(miembroDeCada(dao.getInusmosProductosRzs(), "Tabla").size(), 12u);
 
