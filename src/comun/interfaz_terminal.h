@@ -7,6 +7,8 @@
 class InterfazTerminal : public Interfaz {
   public:
     void mensaje(const std::string& texto) override;
+    // Each CR LF of the entry is written as the terminal's line break, so that logs that read
+    // standard output (the system journal) keep the entry as plain lines.
     void consola(const std::string& texto) override;
     void portapapeles(const std::string& texto) override;
 };

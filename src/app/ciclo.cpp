@@ -1,0 +1,72 @@
+#include "app/ciclo.h"
+
+#include "app/informe_error.h"
+
+CicloSincronizacion::CicloSincronizacion(EstadoSincronizador& estado, Intercambio& intercambio,
+                                         DAO_Conexion& gConexion, Interfaz& interfaz,
+                                         clsSystray& SysTray, QObject* parent)
+    : QObject(parent),
+      estado_(estado),
+      intercambio_(intercambio),
+      gConexion_(gConexion),
+      interfaz_(interfaz),
+      SysTray_(SysTray) {
+    timerOps_.setInterval(kIntervalo);
+    connect(&timerOps_, &QTimer::timeout, this, &CicloSincronizacion::timerOps_Timer);
+}
+
+void CicloSincronizacion::timerOps_Timer() {
+    // A tick that arrives while a step is still running (its wait for the connection lets
+    // events run) starts no second step.
+    if (estado_.ocupado || pasoEnCurso_) {
+        contarTickOcupado();
+        return;
+    }
+    const int16_t paso = estado_.estado;
+    pasoEnCurso_ = true;
+    emit pasoIniciado(paso);
+    estado_.ticksOcupado = 0;
+    correrPaso(paso);
+    estado_.estado = static_cast<int16_t>(paso == 2 ? 0 : paso + 1);
+    pasoEnCurso_ = false;
+    if (paso == 2) emit cicloCompletado();
+}
+
+void CicloSincronizacion::contarTickOcupado() {
+    if (++estado_.ticksOcupado <= kTicksOcupado) return;
+    estado_.ticksOcupado = 0;
+    if (pasoEnCurso_) {
+        intercambio_.abandonarEspera();
+    } else {
+        estado_.ocupado = false;
+    }
+}
+
+void CicloSincronizacion::correrPaso(int16_t paso) {
+    switch (paso) {
+        case 0:
+            protegido([this] { intercambio_.solicitarDatos(); });
+            break;
+        case 1:
+            protegido([this] { intercambio_.enviarDatos(""); });
+            break;
+        default:
+            // The purge runs even after a failed apply pass: what it deletes was confirmed or
+            // applied before, and the failed row stays for the next cycle.
+            protegido([this] { gConexion_.aplicarComunicacion(); });
+            protegido([this] { limpiarEnviados(); });
+            break;
+    }
+}
+
+void CicloSincronizacion::limpiarEnviados() {
+    gConexion_.eliminarEnviados();
+}
+
+void CicloSincronizacion::protegido(const std::function<void()>& accion) {
+    try {
+        accion();
+    } catch (const std::exception& e) {
+        informarError(interfaz_, SysTray_, e);
+    }
+}

@@ -1,0 +1,52 @@
+// The synchronisation cycle: on every tick of its timer, either count a tick of the exchange in
+// flight or run the next of three steps (getData, setData, apply and purge).
+#pragma once
+
+#include <QObject>
+#include <QTimer>
+#include <cstdint>
+#include <functional>
+
+#include "app/estado_sincronizador.h"
+#include "app/intercambio.h"
+#include "comun/interfaz.h"
+#include "db/dao_conexion.h"
+#include "tray/clssystray.h"
+
+class CicloSincronizacion : public QObject {
+    Q_OBJECT
+
+  public:
+    static constexpr int kIntervalo = 800;        // milliseconds between ticks
+    static constexpr int16_t kTicksOcupado = 50;  // busy ticks tolerated before giving up
+
+    CicloSincronizacion(EstadoSincronizador& estado, Intercambio& intercambio,
+                        DAO_Conexion& gConexion, Interfaz& interfaz, clsSystray& SysTray,
+                        QObject* parent = nullptr);
+
+    QTimer& timerOps() { return timerOps_; }
+
+    // One tick: counts a busy tick, or runs the step named by `estado` and advances it.
+    void timerOps_Timer();
+
+  signals:
+    // A step starts: the console is emptied for its trace.
+    void pasoIniciado(int paso);
+    // The apply step has run: one full cycle is done.
+    void cicloCompletado();
+
+  private:
+    void contarTickOcupado();
+    void correrPaso(int16_t paso);
+    void limpiarEnviados();
+    // Runs `accion`; an error it raises is reported and the cycle goes on.
+    void protegido(const std::function<void()>& accion);
+
+    EstadoSincronizador& estado_;
+    Intercambio& intercambio_;
+    DAO_Conexion& gConexion_;
+    Interfaz& interfaz_;
+    clsSystray& SysTray_;
+    QTimer timerOps_;
+    bool pasoEnCurso_ = false;  // a step waits for its connection or for a person
+};

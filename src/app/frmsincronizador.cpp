@@ -1,0 +1,127 @@
+#include "app/frmsincronizador.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QMessageBox>
+
+#include "app/consola.h"
+#include "tray/iconos.h"
+
+namespace {
+
+// Positions are laid out in twips, 15 to a pixel.
+QRect enTwips(int izquierda, int arriba, int ancho, int alto) {
+    return QRect(izquierda / 15, arriba / 15, ancho / 15, alto / 15);
+}
+
+// The widgets break lines with LF alone.
+QString paraMostrar(const std::string& texto) {
+    return QString::fromStdString(normalizarSaltos(texto))
+        .replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+}
+
+}  // namespace
+
+frmSincronizador::frmSincronizador(std::unique_ptr<AreaNotificacion> area, const Servidor& servidor,
+                                   QWidget* parent)
+    : QWidget(parent),
+      lblDatos(this),
+      Command1(QStringLiteral("Pausar Reloj"), this),
+      txtConsole(this),
+      lblState(this),
+      pctDisconected(this),
+      pctConected(this),
+      pctOK(this),
+      pctError(this),
+      sincronizador_(*this, std::move(area), servidor.host, servidor.puerto) {
+    setWindowTitle(QStringLiteral("Sincronizador V3.0"));
+    setWindowIcon(iconoBandeja(IconoBandeja::ventana));
+    colocarControles();
+    connect(&Command1, &QPushButton::clicked, this, &frmSincronizador::Command1_Click);
+    connect(&sincronizador_.ciclo, &CicloSincronizacion::pasoIniciado, &txtConsole,
+            &QPlainTextEdit::clear);
+    connect(&sincronizador_.intercambio, &Intercambio::estadoSocket, this,
+            [this](int estado) { lblState.setText(QString::number(estado)); });
+}
+
+void frmSincronizador::colocarControles() {
+    setFixedSize(8745 / 15, 8130 / 15);
+    struct Colocacion {
+        QWidget* control;
+        const char* nombre;
+        QRect lugar;
+    };
+    const Colocacion controles[] = {
+        {&lblDatos, "lblDatos", enTwips(120, 720, 8535, 1575)},
+        {&Command1, "Command1", enTwips(5400, 120, 2535, 495)},
+        {&txtConsole, "txtConsole", enTwips(120, 2400, 8175, 5295)},
+        {&lblState, "lblState", enTwips(120, 7800, 8415, 255)},
+        // The pictures of the tray's states, stacked at the right of the console.
+        {&pctDisconected, "pctDisconected", enTwips(8400, 2400, 255, 255)},
+        {&pctConected, "pctConected", enTwips(8400, 2760, 255, 255)},
+        {&pctOK, "pctOK", enTwips(8400, 3120, 255, 255)},
+        {&pctError, "pctError", enTwips(8400, 3480, 255, 255)},
+    };
+    for (const auto& [control, nombre, lugar] : controles) {
+        control->setObjectName(QString::fromLatin1(nombre));
+        control->setGeometry(lugar);
+    }
+    lblDatos.setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    lblDatos.setTextFormat(Qt::PlainText);
+    lblState.setTextFormat(Qt::PlainText);
+    txtConsole.setReadOnly(true);
+    txtConsole.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    const std::pair<QLabel*, IconoBandeja> imagenes[] = {
+        {&pctDisconected, IconoBandeja::pctDisconected},
+        {&pctConected, IconoBandeja::pctConected},
+        {&pctOK, IconoBandeja::pctOK},
+        {&pctError, IconoBandeja::pctError}};
+    for (const auto& [caja, icono] : imagenes) {
+        caja->setAlignment(Qt::AlignCenter);
+        caja->setPixmap(imagenBandeja(icono));
+    }
+}
+
+bool frmSincronizador::arrancar() {
+    const bool lista = sincronizador_.arrancar();
+    lblDatos.setText(paraMostrar(sincronizador_.datos()));
+    return lista;
+}
+
+void frmSincronizador::escribirConsola(const std::string& mensaje) {
+    txtConsole.moveCursor(QTextCursor::End);
+    txtConsole.insertPlainText(paraMostrar(mensaje + "\r\n"));
+    txtConsole.moveCursor(QTextCursor::End);
+}
+
+void frmSincronizador::mensaje(const std::string& texto) {
+    QMessageBox caja(QMessageBox::NoIcon, QStringLiteral("Sincronizador"),
+                     QString::fromStdString(texto), QMessageBox::Ok, isVisible() ? this : nullptr);
+    caja.exec();
+}
+
+void frmSincronizador::portapapeles(const std::string& texto) {
+    QApplication::clipboard()->setText(QString::fromStdString(texto));
+}
+
+void frmSincronizador::procesarEventos() {
+    QCoreApplication::processEvents();
+}
+
+void frmSincronizador::closeEvent(QCloseEvent* evento) {
+    sincronizador_.SysTray.delIcon();
+    evento->accept();
+}
+
+// An exchange under way is not interrupted: only the ticks stop or resume.
+void frmSincronizador::Command1_Click() {
+    QTimer& timerOps = sincronizador_.ciclo.timerOps();
+    if (timerOps.isActive()) {
+        timerOps.stop();
+        Command1.setText(QStringLiteral("Reanudar Reloj"));
+    } else {
+        timerOps.start();
+        Command1.setText(QStringLiteral("Pausar Reloj"));
+    }
+}

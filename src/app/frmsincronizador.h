@@ -1,0 +1,52 @@
+// The program's window: the information lines, the console of the latest step, the button that
+// pauses the cycle, the socket's state and the four pictures of the tray icon. It shows what the
+// synchroniser does and is the user interface the core reaches.
+#pragma once
+
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QWidget>
+#include <memory>
+
+#include "app/opciones.h"
+#include "app/sincronizador.h"
+#include "comun/interfaz.h"
+#include "tray/area_notificacion.h"
+
+class frmSincronizador : public QWidget, public Interfaz {
+    Q_OBJECT
+
+  public:
+    frmSincronizador(std::unique_ptr<AreaNotificacion> area, const Servidor& servidor,
+                     QWidget* parent = nullptr);
+
+    // The start-up of the synchroniser; the window shows its information lines.
+    bool arrancar();
+    Sincronizador& sincronizador() { return sincronizador_; }
+
+    // Appends the message and a line break to the console and keeps its end in view.
+    void escribirConsola(const std::string& mensaje);
+
+    void mensaje(const std::string& texto) override;
+    void consola(const std::string& texto) override { escribirConsola(texto); }
+    void portapapeles(const std::string& texto) override;
+    void procesarEventos() override;
+
+  protected:
+    void closeEvent(QCloseEvent* evento) override;
+
+  private:
+    void colocarControles();
+    void Command1_Click();
+
+    QLabel lblDatos;
+    QPushButton Command1;
+    QPlainTextEdit txtConsole;
+    QLabel lblState;
+    QLabel pctDisconected;
+    QLabel pctConected;
+    QLabel pctOK;
+    QLabel pctError;
+    Sincronizador sincronizador_;
+};

@@ -1,0 +1,172 @@
+#include "app/intercambio.h"
+
+#include <QEventLoop>
+#include <QNetworkProxy>
+#include <QSignalBlocker>
+#include <utility>
+
+#include "app/consola.h"
+#include "app/informe_error.h"
+#include "comun/windows1252.h"
+#include "json/analizador.h"
+
+Intercambio::Intercambio(EstadoSincronizador& estado, DAO_Conexion& gConexion, Interfaz& interfaz,
+                         clsSystray& SysTray, QObject* parent)
+    : QObject(parent),
+      estado_(estado),
+      gConexion_(gConexion),
+      interfaz_(interfaz),
+      SysTray_(SysTray) {
+    wskConection.setProxy(QNetworkProxy::NoProxy);
+    connect(&wskConection, &QTcpSocket::connected, this, &Intercambio::wskConection_Connect);
+    connect(&wskConection, &QTcpSocket::readyRead, this, &Intercambio::wskConection_DataArrival);
+    connect(&wskConection, &QTcpSocket::disconnected, this, &Intercambio::wskConection_Close);
+    connect(&wskConection, &QTcpSocket::errorOccurred, this, &Intercambio::wskConection_Error);
+    connect(&wskConection, &QTcpSocket::stateChanged, this,
+            [this](QAbstractSocket::SocketState s) { emit estadoSocket(s); });
+}
+
+Intercambio::~Intercambio() {
+    wskConection.disconnect(this);
+}
+
+void Intercambio::solicitarDatos() {
+    if (estado_.ocupado) return;
+    intercambiar("servicio/getData", "");
+}
+
+void Intercambio::enviarDatos(const std::string& dato) {
+    if (estado_.ocupado) return;
+    const std::string carga = dato.empty() ? gConexion_.getComunicacion() : dato;
+    if (carga == "null") {
+        interfaz_.consola("No hay datos para enviar");
+        return;
+    }
+    intercambiar("servicio/setData", carga);
+}
+
+// Composes and sends one request; the answer is handled by the socket's events.
+void Intercambio::intercambiar(const std::string& servicio, const std::string& dato) {
+    interfaz_.consola("Peticion HTTP: \r\n--");
+    http_.limpiarParams();
+    http_.addParam("r", servicio, "POST");
+    http_.addParam("idSyA", gConexion_.getSyASys(), "POST");
+    if (!dato.empty()) http_.addParam("dato", dato, "POST");
+    const std::string peticion = http_.generarPeticion();
+    interfaz_.consola(peticion + "--");
+    interfaz_.consola("Conectandose al servidor...");
+
+    // Whatever an abandoned connection left behind is not part of this answer.
+    estado_.bufferRespuesta.clear();
+    cerrarSocket();
+    wskConection.connectToHost(QString::fromStdString(http_.host()), puerto_);
+    if (!esperarConexion() || estado_.errorConexion) {
+        estado_.ocupado = false;
+        cerrarSocket();
+        return;
+    }
+    interfaz_.consola("Conectado, enviando datos...");
+    const std::string bytes = aWindows1252(peticion);
+    wskConection.write(bytes.data(), static_cast<qint64>(bytes.size()));
+}
+
+// Runs the event loop until the connect or the error event (or the busy time-out) ends the
+// wait; the processor sleeps meanwhile. False when the wait ended otherwise (the program is
+// closing).
+bool Intercambio::esperarConexion() {
+    if (!estado_.ocupado) {
+        QEventLoop espera;
+        espera_ = &espera;
+        espera.exec();
+        espera_ = nullptr;
+    }
+    return estado_.ocupado;
+}
+
+void Intercambio::abandonarEspera() {
+    if (espera_ == nullptr) return;
+    errorDeConexion(QAbstractSocket::SocketTimeoutError, "Socket operation timed out");
+}
+
+void Intercambio::procesarRespuesta(const std::string& respuesta) {
+    http_.convertirRespuesta(respuesta);
+    interfaz_.consola("Respuesta: \r\n--\r\n" + normalizarSaltos(respuesta) + "\r\n--");
+    const std::string dato = http_.getBodyData("dato");
+    if (http_.getResponseCode() != 200) {
+        interfaz_.consola("Ninguna accion realizada");
+        return;
+    }
+    const auto valor = analizar(dato);
+    if (!valor || !erroresJson().empty()) {
+        interfaz_.consola(erroresJson());
+        return;
+    }
+    if (estado_.estado == 1) {
+        gConexion_.setComunicacion(valor->coleccion());
+    } else if (estado_.estado == 2) {
+        gConexion_.marcarEnviados(valor->coleccion());
+    }
+}
+
+// Closing is ours, not the server's: it raises no close event.
+void Intercambio::cerrarSocket() {
+    {
+        const QSignalBlocker bloqueo(wskConection);
+        wskConection.abort();
+    }
+    emit estadoSocket(wskConection.state());
+}
+
+void Intercambio::errorDeConexion(int numero, const std::string& descripcion) {
+    estado_.ocupado = true;
+    estado_.errorConexion = true;
+    interfaz_.consola("Error de conexion (" + std::to_string(numero) + "): " + descripcion);
+    SysTray_.SetIcon(IconoBandeja::pctError, "Error de conexion");
+    if (espera_ != nullptr) espera_->quit();
+}
+
+void Intercambio::wskConection_Connect() {
+    estado_.ocupado = true;
+    estado_.errorConexion = false;
+    SysTray_.SetIcon(IconoBandeja::pctConected, "Conectado");
+    if (espera_ != nullptr) espera_->quit();
+}
+
+void Intercambio::wskConection_DataArrival() {
+    const QByteArray llegado = wskConection.readAll();
+    if (estado_.bufferRespuesta.size() + static_cast<std::size_t>(llegado.size()) <=
+        kMaximoRespuesta) {
+        estado_.bufferRespuesta.append(llegado.constData(),
+                                       static_cast<std::size_t>(llegado.size()));
+        return;
+    }
+    const std::string linea = "Respuesta descartada: supera los 64 MB";
+    interfaz_.consola(linea);
+    SysTray_.SetIcon(IconoBandeja::pctError, linea);
+    std::string().swap(estado_.bufferRespuesta);
+    estado_.ocupado = false;
+    estado_.errorConexion = false;
+    cerrarSocket();
+}
+
+void Intercambio::wskConection_Close() {
+    wskConection_DataArrival();  // what was still in the socket's buffer
+    const std::string respuesta = std::exchange(estado_.bufferRespuesta, {});
+    if (!respuesta.empty()) {
+        try {
+            procesarRespuesta(desdeWindows1252(respuesta));
+            SysTray_.SetIcon(IconoBandeja::pctOK, "Sincronizacion satisfactoria");
+        } catch (const std::exception& e) {
+            informarError(interfaz_, SysTray_, e);
+        }
+    }
+    estado_.ocupado = false;
+    estado_.errorConexion = false;
+    cerrarSocket();
+}
+
+// The server closing the connection ends an answer: the close event follows, it is no error.
+void Intercambio::wskConection_Error(QAbstractSocket::SocketError error) {
+    if (error == QAbstractSocket::RemoteHostClosedError) return;
+    errorDeConexion(error, wskConection.errorString().toStdString());
+}

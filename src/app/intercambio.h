@@ -1,0 +1,67 @@
+// The conversation with the central server: the getData and setData requests, one TCP
+// connection each, and the handling of each answer when the server closes the connection.
+#pragma once
+
+#include <QObject>
+#include <QTcpSocket>
+#include <cstdint>
+#include <string>
+
+#include "app/estado_sincronizador.h"
+#include "comun/interfaz.h"
+#include "db/dao_conexion.h"
+#include "http/clshttp.h"
+#include "tray/clssystray.h"
+
+class QEventLoop;
+
+class Intercambio : public QObject {
+    Q_OBJECT
+
+  public:
+    // An answer that grows past this many bytes is dropped and its connection closed.
+    static constexpr std::size_t kMaximoRespuesta = 64u * 1024 * 1024;
+
+    Intercambio(EstadoSincronizador& estado, DAO_Conexion& gConexion, Interfaz& interfaz,
+                clsSystray& SysTray, QObject* parent = nullptr);
+    // A connection still open at the end is dropped without handling its answer.
+    ~Intercambio() override;
+
+    // The request composer: method, host and path are set at start-up.
+    clsHTTP& http() { return http_; }
+    // Where the connections go: the composer's host and this port.
+    void setPuerto(uint16_t puerto) { puerto_ = puerto; }
+
+    // The getData exchange: sends the request and returns once it is on its way.
+    void solicitarDatos();
+    // The setData exchange with `dato`, or with the pending rows of the queue when it is empty.
+    void enviarDatos(const std::string& dato);
+    // Handles one complete answer (UTF-8 text), by the step the cycle has reached.
+    void procesarRespuesta(const std::string& respuesta);
+    // Gives up waiting for the connection, as a connection error (the cycle's busy time-out).
+    void abandonarEspera();
+
+  signals:
+    // The socket's state number, while a connection is awaited and when it is closed.
+    void estadoSocket(int estado);
+
+  private:
+    void intercambiar(const std::string& servicio, const std::string& dato);
+    bool esperarConexion();
+    void cerrarSocket();
+    void errorDeConexion(int numero, const std::string& descripcion);
+
+    void wskConection_Connect();
+    void wskConection_DataArrival();
+    void wskConection_Close();
+    void wskConection_Error(QAbstractSocket::SocketError error);
+
+    EstadoSincronizador& estado_;
+    DAO_Conexion& gConexion_;
+    Interfaz& interfaz_;
+    clsSystray& SysTray_;
+    clsHTTP http_;
+    uint16_t puerto_ = 80;
+    QTcpSocket wskConection;
+    QEventLoop* espera_ = nullptr;
+};

@@ -1,0 +1,109 @@
+// sincronizador: the synchroniser of a point-of-sale node, with its window and tray icon, or
+// without them (--sin-ventana) on machines that have no desktop.
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QMessageBox>
+#include <cstdlib>
+#include <iostream>
+
+#include "app/frmsincronizador.h"
+#include "app/instancia_unica.h"
+#include "app/opciones.h"
+#include "app/sincronizador.h"
+#include "comun/fechas.h"
+#include "comun/interfaz_terminal.h"
+#include "comun/reloj.h"
+#include "comun/utilidades.h"
+#include "esquema/esquema.h"
+#include "tray/area_notificacion_grabadora.h"
+#include "tray/area_notificacion_qt.h"
+
+namespace {
+
+constexpr int kSalidaError = 1;
+constexpr int kSalidaSinBase = 2;
+constexpr int kSalidaYaEnEjecucion = 3;
+const char* const kYaEnEjecucion = "La Aplicación ya esta en ejecución";
+
+int crearBase(const std::string& ruta) {
+    try {
+        crearBaseDeDatos(ruta);
+    } catch (const std::exception& e) {
+        std::cerr << "sincronizador: no se pudo crear " << ruta << ": " << e.what() << std::endl;
+        return kSalidaError;
+    }
+    std::cout << "Base de datos creada: " << ruta << std::endl;
+    return 0;
+}
+
+void prepararCiclo(Sincronizador& sincronizador, const Opciones& opciones) {
+    CicloSincronizacion& ciclo = sincronizador.ciclo;
+    if (opciones.intervalo) ciclo.timerOps().setInterval(*opciones.intervalo);
+    if (opciones.ciclos == 0) return;
+    QObject::connect(&ciclo, &CicloSincronizacion::cicloCompletado,
+                     [restantes = opciones.ciclos]() mutable {
+                         if (--restantes == 0) QCoreApplication::exit(0);
+                     });
+}
+
+int correrSinVentana(int argc, char** argv, const Opciones& opciones) {
+    QCoreApplication app(argc, argv);
+    InterfazTerminal interfaz;
+    InstanciaUnica instancia(CarpetaPrograma::ruta());
+    if (!instancia.adquirir()) {
+        interfaz.mensaje(kYaEnEjecucion);
+        return kSalidaYaEnEjecucion;
+    }
+    Sincronizador sincronizador(interfaz, std::make_unique<AreaNotificacionGrabadora>(),
+                                opciones.servidor.host, opciones.servidor.puerto);
+    prepararCiclo(sincronizador, opciones);
+    // Each step's trace is opened by the local time and the step's number.
+    QObject::connect(&sincronizador.ciclo, &CicloSincronizacion::pasoIniciado, [](int paso) {
+        std::cout << "--- " << formatearFecha(Reloj::ahora(), "HH:mm:ss") << " paso " << paso
+                  << " ---" << std::endl;
+    });
+    const bool lista = sincronizador.arrancar();
+    const std::string& datos = sincronizador.datos();
+    interfaz.consola(datos.substr(0, datos.size() - 2));  // without the last line break
+    return lista ? app.exec() : kSalidaSinBase;
+}
+
+int correrConVentana(int argc, char** argv, const Opciones& opciones) {
+    QApplication app(argc, argv);
+    InstanciaUnica instancia(CarpetaPrograma::ruta());
+    if (!instancia.adquirir()) {
+        QMessageBox::warning(nullptr, QStringLiteral("Sincronizador"),
+                             QString::fromUtf8(kYaEnEjecucion));
+        return kSalidaYaEnEjecucion;
+    }
+    frmSincronizador ventana(areaDelEscritorio(), opciones.servidor);
+    prepararCiclo(ventana.sincronizador(), opciones);
+    ventana.arrancar();
+    ventana.show();
+    return app.exec();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Opciones opciones;
+    try {
+        opciones = analizarOpciones({argv + 1, argv + argc}, std::getenv("SINCRONIZADOR_SERVIDOR"));
+    } catch (const ErrorOpciones& e) {
+        std::cerr << "sincronizador: " << e.what() << "\nPruebe: sincronizador --help" << std::endl;
+        return kSalidaError;
+    }
+    if (opciones.ayuda) {
+        std::cout << textoAyuda();
+        return 0;
+    }
+    if (opciones.version) {
+        std::cout << "sincronizador " << SINCRONIZADOR_VERSION << std::endl;
+        return 0;
+    }
+    if (opciones.crearBase) return crearBase(*opciones.crearBase);
+    if (opciones.carpeta) CarpetaPrograma::fijar(*opciones.carpeta);
+    return opciones.sinVentana ? correrSinVentana(argc, argv, opciones)
+                               : correrConVentana(argc, argv, opciones);
+}

@@ -1,0 +1,141 @@
+#include "app/opciones.h"
+
+#include <charconv>
+#include <limits>
+
+namespace {
+
+long leerEntero(const std::string& opcion, const std::string& valor, long minimo, long maximo) {
+    long numero = 0;
+    const char* fin = valor.data() + valor.size();
+    const auto [resto, error] = std::from_chars(valor.data(), fin, numero);
+    if (valor.empty() || error != std::errc() || resto != fin || numero < minimo ||
+        numero > maximo) {
+        throw ErrorOpciones(opcion + " espera un numero entero entre " + std::to_string(minimo) +
+                            " y " + std::to_string(maximo) + ", no \"" + valor + "\"");
+    }
+    return numero;
+}
+
+// Reads the value of an option that takes one, written as "--opcion valor" or "--opcion=valor".
+class Lector {
+  public:
+    explicit Lector(const std::vector<std::string>& argumentos) : argumentos_(argumentos) {}
+
+    bool quedan() const { return i_ < argumentos_.size(); }
+
+    std::string siguienteOpcion() {
+        std::string opcion = argumentos_[i_++];
+        const std::size_t igual = opcion.find('=');
+        valorEnLinea_.reset();
+        if (opcion.rfind("--", 0) == 0 && igual != std::string::npos) {
+            valorEnLinea_ = opcion.substr(igual + 1);
+            opcion.resize(igual);
+        }
+        return opcion;
+    }
+
+    std::string valor(const std::string& opcion) {
+        if (valorEnLinea_) return *valorEnLinea_;
+        if (!quedan()) throw ErrorOpciones(opcion + " necesita un valor");
+        return argumentos_[i_++];
+    }
+
+    void sinValor(const std::string& opcion) const {
+        if (valorEnLinea_) throw ErrorOpciones(opcion + " no lleva valor");
+    }
+
+  private:
+    const std::vector<std::string>& argumentos_;
+    std::size_t i_ = 0;
+    std::optional<std::string> valorEnLinea_;
+};
+
+}  // namespace
+
+Servidor leerServidor(const std::string& texto) {
+    Servidor servidor;
+    std::optional<std::string> puerto;
+    if (!texto.empty() && texto.front() == '[') {
+        const std::size_t cierre = texto.find(']');
+        if (cierre == std::string::npos)
+            throw ErrorOpciones("servidor mal escrito: \"" + texto + "\"");
+        servidor.host = texto.substr(1, cierre - 1);
+        if (cierre + 1 < texto.size()) {
+            if (texto[cierre + 1] != ':')
+                throw ErrorOpciones("servidor mal escrito: \"" + texto + "\"");
+            puerto = texto.substr(cierre + 2);
+        }
+    } else if (const std::size_t dosPuntos = texto.find(':');
+               dosPuntos != std::string::npos &&
+               texto.find(':', dosPuntos + 1) == std::string::npos) {
+        servidor.host = texto.substr(0, dosPuntos);
+        puerto = texto.substr(dosPuntos + 1);
+    } else {
+        servidor.host = texto;  // a name, an IPv4 address, or a bare IPv6 address
+    }
+    if (servidor.host.empty()) throw ErrorOpciones("falta el servidor en \"" + texto + "\"");
+    if (puerto)
+        servidor.puerto =
+            static_cast<uint16_t>(leerEntero("el puerto del servidor", *puerto, 1, 65535));
+    return servidor;
+}
+
+Opciones analizarOpciones(const std::vector<std::string>& argumentos, const char* servidorEntorno) {
+    Opciones opciones;
+    if (servidorEntorno != nullptr && *servidorEntorno != '\0')
+        opciones.servidor = leerServidor(servidorEntorno);
+    constexpr long kMaximo = std::numeric_limits<int>::max();
+    for (Lector lector(argumentos); lector.quedan();) {
+        const std::string opcion = lector.siguienteOpcion();
+        if (opcion == "--sin-ventana") {
+            lector.sinValor(opcion);
+            opciones.sinVentana = true;
+        } else if (opcion == "--servidor") {
+            opciones.servidor = leerServidor(lector.valor(opcion));
+        } else if (opcion == "--carpeta") {
+            opciones.carpeta = lector.valor(opcion);
+            if (opciones.carpeta->empty()) throw ErrorOpciones("--carpeta necesita una carpeta");
+        } else if (opcion == "--ciclos") {
+            opciones.ciclos = leerEntero(opcion, lector.valor(opcion), 1, kMaximo);
+        } else if (opcion == "--intervalo") {
+            opciones.intervalo =
+                static_cast<int>(leerEntero(opcion, lector.valor(opcion), 1, kMaximo));
+        } else if (opcion == "--crear-base") {
+            opciones.crearBase = lector.valor(opcion);
+            if (opciones.crearBase->empty()) throw ErrorOpciones("--crear-base necesita una ruta");
+        } else if (opcion == "--version") {
+            lector.sinValor(opcion);
+            opciones.version = true;
+        } else if (opcion == "--help" || opcion == "-h") {
+            lector.sinValor(opcion);
+            opciones.ayuda = true;
+        } else {
+            throw ErrorOpciones("opcion desconocida: " + opcion);
+        }
+    }
+    return opciones;
+}
+
+const char* textoAyuda() {
+    return "Uso: sincronizador [opciones]\n"
+           "Sincroniza la base de datos del punto de venta con el servidor central.\n"
+           "\n"
+           "  --sin-ventana             sin ventana ni icono de bandeja; la consola va a la "
+           "salida\n"
+           "                            estandar y los mensajes a la salida de errores\n"
+           "  --servidor HOST[:PUERTO]  servidor central (por omision 192.168.1.20, puerto 80;\n"
+           "                            tambien la variable de entorno SINCRONIZADOR_SERVIDOR)\n"
+           "  --carpeta DIR             carpeta del archivo de configuracion \"Acceso\"\n"
+           "                            (por omision, la del programa)\n"
+           "  --ciclos N                termina con estado 0 tras N ciclos completos\n"
+           "  --intervalo MS            milisegundos entre pasos del ciclo (por omision 800)\n"
+           "  --crear-base RUTA         crea una base nueva con el esquema del punto de venta y "
+           "termina\n"
+           "  --version                 muestra la version y termina\n"
+           "  --help                    muestra esta ayuda y termina\n"
+           "\n"
+           "Estado de salida: 0 bien; 1 opcion invalida o error; 2 sin ventana, no hay "
+           "configuracion\n"
+           "o base de datos; 3 el programa ya esta en ejecucion para esa carpeta.\n";
+}

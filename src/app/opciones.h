@@ -1,0 +1,42 @@
+// The command line of the program: which options it takes, their defaults, and the text of
+// --help. Bad input is an error with a message for the person who typed it.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+inline constexpr const char* kHostPorDefecto = "192.168.1.20";
+inline constexpr uint16_t kPuertoPorDefecto = 80;
+
+struct Servidor {
+    std::string host = kHostPorDefecto;
+    uint16_t puerto = kPuertoPorDefecto;
+};
+
+struct Opciones {
+    bool sinVentana = false;
+    Servidor servidor;
+    std::optional<std::string> carpeta;    // where "Acceso" is read
+    long ciclos = 0;                       // full cycles before ending; 0 runs without end
+    std::optional<int> intervalo;          // milliseconds between ticks
+    std::optional<std::string> crearBase;  // create this database and end
+    bool version = false;
+    bool ayuda = false;
+};
+
+class ErrorOpciones : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+// HOST, HOST:PUERTO or [IPv6]:PUERTO.
+Servidor leerServidor(const std::string& texto);
+
+// The arguments after the program's name; `servidorEntorno` is the value of the environment
+// variable SINCRONIZADOR_SERVIDOR (nullptr when unset), which --servidor overrides.
+Opciones analizarOpciones(const std::vector<std::string>& argumentos, const char* servidorEntorno);
+
+const char* textoAyuda();

@@ -1,0 +1,71 @@
+#include "app/sincronizador.h"
+
+#include "app/consola.h"
+#include "comun/error_numerado.h"
+#include "comun/utilidades.h"
+#include "db/globales.h"
+
+Sincronizador::Sincronizador(Interfaz& interfaz, std::unique_ptr<AreaNotificacion> area,
+                             const std::string& host, uint16_t puerto)
+    : gConexion(interfaz),
+      SysTray(std::move(area)),
+      intercambio(estado, gConexion, interfaz, SysTray),
+      ciclo(estado, intercambio, gConexion, interfaz, SysTray),
+      interfaz_(interfaz),
+      host_(host) {
+    intercambio.setPuerto(puerto);
+}
+
+bool Sincronizador::arrancar() {
+    std::string errorApertura;
+    try {
+        gConexion.conectar();  // the path is still empty: the database object reads "Acceso"
+    } catch (const ErrorNumerado& e) {
+        errorApertura = lineaDeError(e);
+    }
+
+    clsHTTP& http = intercambio.http();
+    http.setMetodo("POST");
+    http.setHost(host_);
+    http.setURI("/sincronizador/");
+    datos_ = http.host() + "\r\n" + http.metodo() + "\r\n" + http.URI() + "\r\n";
+    interfaz_.procesarEventos();
+
+    gRutaBaseDatos = leerArchivoConfiguracion(interfaz_);
+    datos_ += "Base de datos: " + gRutaBaseDatos + "\r\n";
+    gConexion.setDataFile(gRutaBaseDatos);
+
+    const bool lista = prepararBase(errorApertura);
+    if (!lista) interfaz_.consola("No se encuentra la base de datos");
+
+    SysTray.Init("Sincronizador Orbeta");
+    SysTray.SetIcon(IconoBandeja::pctDisconected, "Conectando");
+    if (lista) ciclo.timerOps().start();
+    return lista;
+}
+
+// A database that is named but cannot be opened or read is reported, and counts as missing.
+bool Sincronizador::prepararBase(const std::string& errorApertura) {
+    try {
+        if (errorApertura.empty()) gConexion.cargarDigitosCodigoInv();
+        if (gConexion.dataFile().empty()) return false;
+        if (!errorApertura.empty()) {
+            interfaz_.mensaje(errorApertura);
+            return false;
+        }
+        leerAjustes();
+        return true;
+    } catch (const std::exception& e) {
+        interfaz_.mensaje(lineaDeError(e));
+        return false;
+    }
+}
+
+void Sincronizador::leerAjustes() {
+    gFechaSistema = gConexion.getFechaSys();
+    datos_ += "Fecha del sistema: " + gFechaSistema + "\r\n";
+    gIdCliente = gConexion.getClaveCliente();
+    gRegimen = gConexion.getRegimen();
+    gEsTerminalCliente = gConexion.getEsTerminalCliente();
+    gEsServidor = gConexion.getEsServidor();
+}

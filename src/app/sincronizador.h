@@ -1,0 +1,42 @@
+// Everything the program runs, without its window: the database object, the tray icon, the
+// exchange and the cycle, and the start-up that opens the database and starts the cycle.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "app/ciclo.h"
+#include "app/estado_sincronizador.h"
+#include "app/intercambio.h"
+#include "comun/interfaz.h"
+#include "db/dao_conexion.h"
+#include "tray/area_notificacion.h"
+#include "tray/clssystray.h"
+
+class Sincronizador {
+  public:
+    Sincronizador(Interfaz& interfaz, std::unique_ptr<AreaNotificacion> area,
+                  const std::string& host, uint16_t puerto);
+
+    // Opens the database named in "Acceso", reads the settings the run keeps, shows the tray
+    // icon and starts the cycle. False when there is no database to work on: the messages have
+    // been shown, the console says so and the cycle stays stopped.
+    bool arrancar();
+    // The information lines: server, method, path, database and business date.
+    const std::string& datos() const { return datos_; }
+
+    DAO_Conexion gConexion;
+    clsSystray SysTray;
+    EstadoSincronizador estado;
+    Intercambio intercambio;
+    CicloSincronizacion ciclo;
+
+  private:
+    bool prepararBase(const std::string& errorApertura);
+    void leerAjustes();
+
+    Interfaz& interfaz_;
+    std::string host_;
+    std::string datos_;
+};

@@ -1,0 +1,87 @@
+#include "tray/clssystray.h"
+
+#include "comun/utf8.h"
+
+namespace {
+// The text cut to `caracteres` characters, as the record's fixed fields keep it.
+std::string recortar(const std::string& texto, std::size_t caracteres) {
+    return texto.substr(0, avanzarCaracteres(texto, 0, caracteres));
+}
+}  // namespace
+
+clsSystray::clsSystray(std::unique_ptr<AreaNotificacion> area, QObject* parent)
+    : QObject(parent), area_(std::move(area)) {
+    area_->alNotificar = [this](long codigo) { MouseMove(codigo); };
+}
+
+clsSystray::~clsSystray() {
+    delIcon();
+}
+
+void clsSystray::Init(const std::string& pstrTooltip) {
+    notificacionBandeja_.icono = IconoBandeja::ventana;
+    notificacionBandeja_.banderas = NotificacionBandeja::kMensaje;
+    area_->notificar(AccionBandeja::agregar, notificacionBandeja_);
+    presente_ = true;
+    setTooltipText(pstrTooltip);
+}
+
+void clsSystray::setTooltipText(const std::string& texto) {
+    tooltip_ = texto;
+    notificacionBandeja_.tooltip = recortar(texto, kLargoTooltip);
+    modificar(NotificacionBandeja::kTooltip);
+}
+
+void clsSystray::SetIcon(IconoBandeja imagen, const std::string& texto) {
+    tooltip_ = texto;
+    notificacionBandeja_.icono = imagen;
+    notificacionBandeja_.tooltip = recortar(texto, kLargoTooltip);
+    modificar(NotificacionBandeja::kIcono | NotificacionBandeja::kTooltip);
+}
+
+void clsSystray::ShowBalloonTip(const std::string& pstrMessage, IconoGlobo penIcon,
+                                const std::string& pstrTitle, int plngTimeout) {
+    notificacionBandeja_.globoTexto = recortar(pstrMessage, kLargoGlobo);
+    notificacionBandeja_.globoTitulo = recortar(pstrTitle, kLargoTituloGlobo);
+    notificacionBandeja_.globoTiempo = plngTimeout;
+    notificacionBandeja_.globoIcono = penIcon;
+    modificar(NotificacionBandeja::kGlobo);
+}
+
+void clsSystray::delIcon() {
+    if (!presente_) return;
+    area_->notificar(AccionBandeja::eliminar, notificacionBandeja_);
+    presente_ = false;
+}
+
+void clsSystray::MouseMove(long codigo) {
+    switch (codigo) {
+        case 514:
+            emit LeftClick();
+            break;
+        case 515:
+            emit DoubleClick();
+            break;
+        case 517:
+            emit RightClick();
+            break;
+        case 1027:
+            emit BalloonHide();
+            break;
+        case 1028:
+            emit BalloonTimeOut();
+            break;
+        case 7695:
+            emit BalloonClicked();
+            break;
+        default:
+            break;
+    }
+}
+
+// A change to an icon that is not there (before Init, after delIcon) is kept in the record and
+// shown nowhere, as the notification area refuses it.
+void clsSystray::modificar(int banderas) {
+    notificacionBandeja_.banderas = banderas;
+    if (presente_) area_->notificar(AccionBandeja::modificar, notificacionBandeja_);
+}

@@ -1,0 +1,52 @@
+// The program's icon in the notification area: its picture, its tooltip (127 characters at
+// most), a balloon, its removal, and the notification codes turned into events.
+#pragma once
+
+#include <QObject>
+#include <memory>
+#include <string>
+
+#include "tray/area_notificacion.h"
+
+class clsSystray : public QObject {
+    Q_OBJECT
+
+  public:
+    static constexpr std::size_t kLargoTooltip = 127;
+    static constexpr std::size_t kLargoGlobo = 255;
+    static constexpr std::size_t kLargoTituloGlobo = 63;
+
+    explicit clsSystray(std::unique_ptr<AreaNotificacion> area, QObject* parent = nullptr);
+    ~clsSystray() override;  // removes the icon
+
+    // Adds the icon with the window's picture, then sets its tooltip.
+    void Init(const std::string& pstrTooltip);
+    const std::string& TooltipText() const { return tooltip_; }
+    void setTooltipText(const std::string& texto);
+    // Changes picture and tooltip at once.
+    void SetIcon(IconoBandeja imagen, const std::string& texto);
+    void ShowBalloonTip(const std::string& pstrMessage, IconoGlobo penIcon,
+                        const std::string& pstrTitle, int plngTimeout);
+    void delIcon();
+    // A notification code from the notification area: 514 left click, 515 double click,
+    // 517 right click, 1027 balloon hidden, 1028 balloon timed out, 7695 balloon clicked.
+    void MouseMove(long codigo);
+
+    bool presente() const { return presente_; }
+
+  signals:
+    void LeftClick();
+    void RightClick();
+    void DoubleClick();
+    void BalloonHide();
+    void BalloonTimeOut();
+    void BalloonClicked();
+
+  private:
+    void modificar(int banderas);
+
+    std::unique_ptr<AreaNotificacion> area_;
+    NotificacionBandeja notificacionBandeja_;
+    std::string tooltip_;
+    bool presente_ = false;
+};

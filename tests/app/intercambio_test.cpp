@@ -1,0 +1,235 @@
+#include <gtest/gtest.h>
+
+#include <QTimer>
+
+#include "apoyo/filas_de_texto.h"
+#include "comun/windows1252.h"
+#include "nodo_prueba.h"
+
+namespace {
+
+using Lineas = std::vector<std::string>;
+
+const std::string kCuerpoGetData = std::string("r=servicio/getData&idSyA=") + kNodo;
+
+// The console of a getData step up to the connection.
+Lineas trazaHastaConectar() {
+    return {"Peticion HTTP: \r\n--", peticion(kCuerpoGetData) + "--",
+            "Conectandose al servidor..."};
+}
+
+Lineas mas(Lineas lineas, const Lineas& siguientes) {
+    lineas.insert(lineas.end(), siguientes.begin(), siguientes.end());
+    return lineas;
+}
+
+std::string respuesta200(const std::string& cuerpo) {
+    return "HTTP/1.0 200 OK\r\nContent-Type: text/html\r\n\r\n" + cuerpo;
+}
+
+std::string entradaRespuesta(const std::string& texto) {
+    return "Respuesta: \r\n--\r\n" + texto + "\r\n--";
+}
+
+class ConversacionConElServidor : public NodoPrueba {};
+
+TEST_F(ConversacionConElServidor, LasDosPeticionesSalenByteAByteEnWindows1252) {
+    servidor.agregar({respuesta200("dato=[]")});
+    servidor.agregar({respuesta200("dato=[]")});
+    paso();
+    nodo->intercambio.enviarDatos("[{\"Campo1\":\"Peña & cía\"}]");
+    ASSERT_TRUE(esperarHasta([this] { return servidor.peticiones().size() == 2; }));
+    EXPECT_EQ(servidor.peticiones()[0], peticion(kCuerpoGetData));
+    // Sent as the composer wrote it: nothing escaped, one byte per character.
+    EXPECT_EQ(servidor.peticiones()[1], peticion(std::string("r=servicio/setData&idSyA=") + kNodo +
+                                                 "&dato=[{\"Campo1\":\"Pe\xF1"
+                                                 "a & c\xED"
+                                                 "a\"}]"));
+}
+
+TEST_F(ConversacionConElServidor, EnviarDatosSinCargaMandaLasFilasPendientesDeLaCola) {
+    base.ejecutar(
+        "INSERT INTO COMUNICACIONES (Servicio, Tabla, Origen, Destino, Funcion, Campo1) "
+        "VALUES (2, 7, ?, '000000000000000', 'A', 'uno')",
+        {Variante(kNodo)});
+    const std::string pendientes = nodo->gConexion.getComunicacion();
+    servidor.agregar({respuesta200("dato=[]")});
+    nodo->estado.estado = 1;
+    paso();
+    ASSERT_EQ(servidor.peticiones().size(), 1u);
+    EXPECT_EQ(servidor.peticiones()[0],
+              peticion(aWindows1252(std::string("r=servicio/setData&idSyA=") + kNodo +
+                                    "&dato=" + pendientes)));
+}
+
+TEST_F(ConversacionConElServidor, UnPasoGetDataCompletoDejaSuTrazaEnOrdenYGuardaLoRecibido) {
+    // The answer arrives in Windows-1252: "\xF1" is "ñ".
+    const std::string respuesta = respuesta200("dato=[" +
+                                               registroRecibido("55", "7",
+                                                                "Pe\xF1"
+                                                                "a") +
+                                               "]");
+    servidor.agregar({respuesta});
+    paso();
+    EXPECT_EQ(interfaz.lineasConsola,
+              mas(trazaHastaConectar(),
+                  {"Conectado, enviando datos...", entradaRespuesta(desdeWindows1252(respuesta))}));
+    EXPECT_EQ(
+        consultarFilas(base, "SELECT Servicio, Campo1, Campo40 FROM COMUNICACIONES ORDER BY ID"),
+        (Filas{{"2", "Peña", "55"}, {"0", "55", "NULL"}}));  // the record and its receipt
+    EXPECT_EQ(estadosBandeja(*bandeja),
+              (EstadosBandeja{{IconoBandeja::pctConected, "Conectado"},
+                              {IconoBandeja::pctOK, "Sincronizacion satisfactoria"}}));
+    EXPECT_EQ(nodo->estado.estado, 1);
+    EXPECT_TRUE(nodo->estado.bufferRespuesta.empty());
+}
+
+TEST_F(ConversacionConElServidor, SinFilasPendientesSoloDiceQueNoHayDatosYNoConecta) {
+    nodo->estado.estado = 1;
+    paso();
+    EXPECT_EQ(interfaz.lineasConsola, Lineas{"No hay datos para enviar"});
+    EXPECT_EQ(servidor.conexiones(), 0);
+    EXPECT_EQ(nodo->estado.estado, 2);
+}
+
+TEST_F(ConversacionConElServidor, LaRespuestaDeSetDataMarcaEnviadasLasFilasConfirmadas) {
+    base.ejecutar(
+        "INSERT INTO COMUNICACIONES (Servicio, Tabla, Origen, Destino, Funcion) "
+        "VALUES (2, 7, ?, '000000000000000', 'A')",
+        {Variante(kNodo)});
+    const std::string id = consultarFilas(base, "SELECT ID FROM COMUNICACIONES")[0][0];
+    servidor.agregar({respuesta200("dato=[{\"valor\":\"" + id + "\"}]\r\n")});
+    nodo->estado.estado = 1;
+    paso();
+    EXPECT_EQ(consultarFilas(base, "SELECT Enviado FROM COMUNICACIONES"), (Filas{{"True"}}));
+}
+
+// A server that fails in one way or another: the step ends with what it could do, nothing is
+// stored, and the cycle's next step runs.
+struct Falla {
+    const char* nombre;
+    bool rechaza;                       // nothing listens on the port
+    ServidorPrueba::Conducta conducta;  // otherwise, what the server does
+    Lineas traza;                       // the console after "Conectandose al servidor..."
+    EstadosBandeja bandeja;
+};
+
+const std::string kRecibido = "dato=[" + registroRecibido("55", "7", "x") + "]";
+const std::string kSinEstado = "HTTP/1.0 500 Internal Server Error\r\n\r\n" + kRecibido;
+
+class FallasDelServidor : public NodoPrueba, public ::testing::WithParamInterface<Falla> {};
+
+TEST_P(FallasDelServidor, NadaSeGuardaYElCicloSigue) {
+    const Falla& falla = GetParam();
+    if (falla.rechaza) {
+        nodo->intercambio.setPuerto(ServidorPrueba::puertoSinServidor());
+    } else {
+        servidor.agregar(falla.conducta);
+    }
+    paso();
+    EXPECT_EQ(interfaz.lineasConsola, mas(trazaHastaConectar(), falla.traza));
+    EXPECT_EQ(estadosBandeja(*bandeja), falla.bandeja);
+    EXPECT_EQ(filasEnCola(), 0);
+    EXPECT_FALSE(nodo->estado.ocupado);
+
+    paso();
+    EXPECT_EQ(interfaz.lineasConsola, Lineas{"No hay datos para enviar"});
+}
+
+const EstadosBandeja kConectado = {{IconoBandeja::pctConected, "Conectado"}};
+const EstadosBandeja kConectadoYSatisfactorio = {
+    {IconoBandeja::pctConected, "Conectado"},
+    {IconoBandeja::pctOK, "Sincronizacion satisfactoria"}};
+
+INSTANTIATE_TEST_SUITE_P(
+    ConversacionConElServidor, FallasDelServidor,
+    ::testing::Values(
+        Falla{"rechaza",
+              true,
+              {},
+              {"Error de conexion (0): Connection refused"},
+              {{IconoBandeja::pctError, "Error de conexion"}}},
+        Falla{"cierra_sin_datos", false, {""}, {"Conectado, enviando datos..."}, kConectado},
+        Falla{"estado_500",
+              false,
+              {kSinEstado},
+              {"Conectado, enviando datos...", entradaRespuesta(kSinEstado),
+               "Ninguna accion realizada"},
+              kConectadoYSatisfactorio},
+        Falla{"basura",
+              false,
+              {"basura\nsin forma"},
+              {"Conectado, enviando datos...", entradaRespuesta("basura\r\nsin forma"),
+               "Ninguna accion realizada"},
+              kConectadoYSatisfactorio},
+        Falla{"dato_que_no_es_json",
+              false,
+              {respuesta200("dato=no es json")},
+              {"Conectado, enviando datos...", entradaRespuesta(respuesta200("dato=no es json")),
+               "Invalid JSON"},
+              kConectadoYSatisfactorio},
+        // The parser reads an object; storing wants an array: the error is reported, not fatal.
+        Falla{"objeto_en_lugar_de_arreglo",
+              false,
+              {respuesta200("dato={\"id\":\"1\"}")},
+              {"Conectado, enviando datos...",
+               entradaRespuesta(respuesta200("dato={\"id\":\"1\"}")), "Error 424: Object required"},
+              {{IconoBandeja::pctConected, "Conectado"},
+               {IconoBandeja::pctError, "Error 424: Object required"}}}),
+    [](const auto& info) { return std::string(info.param.nombre); });
+
+TEST_F(ConversacionConElServidor,
+       UnServidorQueNoCierraCansaAlCicloQueSigueSinPegarSuRestoALaRespuestaSiguiente) {
+    servidor.agregar({"HTTP/1.0 200 OK\r\n\r\ndato=[", false});
+    tick();
+    ASSERT_TRUE(esperarHasta([this] { return !nodo->estado.bufferRespuesta.empty(); }));
+    const Lineas traza = interfaz.lineasConsola;
+    for (int i = 0; i < CicloSincronizacion::kTicksOcupado; ++i) tick();
+    EXPECT_TRUE(nodo->estado.ocupado);
+    tick();
+    EXPECT_FALSE(nodo->estado.ocupado);
+    EXPECT_EQ(pasos, std::vector<int>{0});  // busy ticks start no step and leave the console alone
+    EXPECT_EQ(interfaz.lineasConsola, traza);
+
+    paso();  // setData: nothing to send
+    EXPECT_EQ(interfaz.lineasConsola, Lineas{"No hay datos para enviar"});
+    paso();  // apply and purge
+    const std::string respuesta = respuesta200(kRecibido);
+    servidor.agregar({respuesta});
+    paso();  // getData again, on a new connection
+    EXPECT_EQ(pasos, (std::vector<int>{0, 1, 2, 0}));
+    EXPECT_EQ(interfaz.lineasConsola.back(), entradaRespuesta(respuesta));
+    EXPECT_EQ(filasEnCola(), 2);  // the record and its receipt
+}
+
+TEST_F(ConversacionConElServidor, UnaRespuestaDeMasDe64MBSeDescartaYSeCierraLaConexion) {
+    servidor.agregar({"HTTP/1.0 200 OK\r\n\r\ndato=[", false, true});
+    tick();
+    ASSERT_TRUE(esperarHasta([this] { return servidor.conexionesTerminadas() == 1; }));
+    EXPECT_EQ(interfaz.lineasConsola.back(), "Respuesta descartada: supera los 64 MB");
+    EXPECT_FALSE(nodo->estado.ocupado);
+    EXPECT_TRUE(nodo->estado.bufferRespuesta.empty());
+    EXPECT_EQ(estadosBandeja(*bandeja).back().first, IconoBandeja::pctError);
+    paso();
+    EXPECT_EQ(pasos, (std::vector<int>{0, 1}));
+}
+
+TEST_F(ConversacionConElServidor,
+       UnTickDuranteLaEsperaDeLaConexionNoEmpiezaOtroPasoYElTiempoLaAbandona) {
+    ServidorSaturado saturado;
+    nodo->intercambio.setPuerto(saturado.puerto());
+    // Ticks that arrive while the step waits for its connection.
+    QTimer::singleShot(0, [this] {
+        for (int i = 0; i <= CicloSincronizacion::kTicksOcupado; ++i) tick();
+    });
+    tick();
+    EXPECT_EQ(pasos, std::vector<int>{0});
+    EXPECT_EQ(interfaz.lineasConsola,
+              mas(trazaHastaConectar(), {"Error de conexion (5): Socket operation timed out"}));
+    EXPECT_EQ(nodo->estado.estado, 1);
+    EXPECT_FALSE(nodo->estado.ocupado);
+    EXPECT_EQ(estadosBandeja(*bandeja),
+              (EstadosBandeja{{IconoBandeja::pctError, "Error de conexion"}}));
+}
+
+}  // namespace

@@ -1,0 +1,138 @@
+// The program as people run it: its options, its exit statuses and its output without a window.
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QRegularExpression>
+#include <filesystem>
+#include <fstream>
+
+#include "app/instancia_unica.h"
+#include "nodo_prueba.h"
+
+namespace {
+
+struct Salida {
+    int estado = -1;
+    std::string salida;
+    std::string errores;
+};
+
+// Runs the program to its end, letting this process's events run meanwhile (a test server may
+// have to answer it).
+Salida correr(const QStringList& argumentos) {
+    QProcess proceso;
+    proceso.start(QStringLiteral(RUTA_SINCRONIZADOR), argumentos);
+    const bool termino = proceso.waitForStarted(30000) &&
+                         esperarHasta([&] { return proceso.state() == QProcess::NotRunning; });
+    if (!termino) {
+        proceso.kill();
+        proceso.waitForFinished(30000);
+        ADD_FAILURE() << "the program did not end";
+    }
+    return {proceso.exitCode(), proceso.readAllStandardOutput().toStdString(),
+            proceso.readAllStandardError().toStdString()};
+}
+
+QString texto(const std::filesystem::path& ruta) {
+    return QString::fromStdString(ruta.string());
+}
+
+TEST(Programa, VersionYAyuda) {
+    const Salida version = correr({"--version"});
+    EXPECT_EQ(version.estado, 0);
+    EXPECT_EQ(version.salida, "sincronizador 3.0\n");
+    const Salida ayuda = correr({"--help"});
+    EXPECT_EQ(ayuda.estado, 0);
+    EXPECT_NE(ayuda.salida.find("--sin-ventana"), std::string::npos);
+    const Salida mala = correr({"--ciclos", "cero"});
+    EXPECT_EQ(mala.estado, 1);
+    EXPECT_NE(mala.errores.find("--ciclos espera un numero entero"), std::string::npos);
+}
+
+TEST(Programa, SinVentanaNiConfiguracionTerminaConEstado2TrasSusMensajes) {
+    CarpetaTemporal vacia;
+    const Salida s = correr({"--sin-ventana", "--carpeta", texto(vacia.ruta())});
+    EXPECT_EQ(s.estado, 2);
+    EXPECT_EQ(s.errores,
+              "No se encuentra archivo de configuracion\n"
+              "No se encuentra archivo de configuracion\n"
+              "No se encuentra archivo de configuracion\n");
+    EXPECT_EQ(s.salida.rfind("No se encuentra la base de datos\n", 0), 0u) << s.salida;
+}
+
+TEST(Programa, UnaConfiguracionSinBaseUtilTambienEsEstado2) {
+    struct Caso {
+        std::string acceso;   // what "Acceso" says; "{}" stands for the folder
+        std::string errores;  // what standard error starts with
+    };
+    const Caso casos[] = {
+        {"{}/no-esta.mdb\n", "Error 3024: "},  // names a file that is not there
+        {"\n{}/no-esta.mdb\n", ""},            // only the first line counts: it is empty
+        {"{}\n", "Error "},                    // names the folder itself
+    };
+    for (const Caso& caso : casos) {
+        CarpetaTemporal carpeta;
+        std::string acceso = caso.acceso;
+        for (std::size_t p; (p = acceso.find("{}")) != std::string::npos;) {
+            acceso.replace(p, 2, carpeta.ruta().string());
+        }
+        std::ofstream(carpeta.ruta() / "Acceso") << acceso;
+        const Salida s = correr({"--sin-ventana", "--carpeta", texto(carpeta.ruta())});
+        EXPECT_EQ(s.estado, 2) << acceso;
+        EXPECT_EQ(s.errores.rfind(caso.errores, 0), 0u) << acceso << s.errores;
+        EXPECT_EQ(s.salida.rfind("No se encuentra la base de datos\n", 0), 0u) << s.salida;
+    }
+}
+
+TEST(Programa, UnaSegundaInstanciaEnLaMismaCarpetaTerminaConEstado3) {
+    CarpetaTemporal carpeta, otra;
+    InstanciaUnica primera(carpeta.ruta().string());
+    ASSERT_TRUE(primera.adquirir());
+    InstanciaUnica deOtraCarpeta(otra.ruta().string());
+    EXPECT_TRUE(deOtraCarpeta.adquirir());  // two nodes on one machine, from two folders
+    const Salida s = correr({"--sin-ventana", "--carpeta", texto(carpeta.ruta())});
+    EXPECT_EQ(s.estado, 3);
+    EXPECT_EQ(s.errores, "La Aplicación ya esta en ejecución\n");
+    EXPECT_EQ(s.salida, "");
+}
+
+TEST(Programa, CrearBaseCreaUnaBaseNuevaYNoPisaUnaExistente) {
+    CarpetaTemporal carpeta;
+    const QString ruta = texto(carpeta.ruta() / "nueva.mdb");
+    const Salida creada = correr({"--crear-base", ruta});
+    EXPECT_EQ(creada.estado, 0) << creada.errores;
+    Conexion base;
+    base.abrir(ruta.toStdString());
+    EXPECT_EQ(base.consultar("SELECT COUNT(*) AS n FROM COMUNICACIONES")["n"].aLargo(), 0);
+    base.cerrar();
+    const Salida otraVez = correr({"--crear-base", ruta});
+    EXPECT_EQ(otraVez.estado, 1);
+    EXPECT_NE(otraVez.errores.find(ruta.toStdString()), std::string::npos);
+}
+
+class ProgramaSinVentana : public CarpetaDeNodo {};
+
+TEST_F(ProgramaSinVentana, CiclosTerminaTrasLosCiclosPedidosConSuTrazaEnLaSalida) {
+    ServidorPrueba servidor;
+    servidor.agregar({"HTTP/1.0 200 OK\r\n\r\ndato=[]"});
+    const Salida s = correr({"--sin-ventana", "--carpeta", texto(carpeta.ruta()), "--servidor",
+                             QString("127.0.0.1:%1").arg(servidor.puerto()), "--ciclos", "1",
+                             "--intervalo", "50"});
+    EXPECT_EQ(s.estado, 0) << s.errores;
+    EXPECT_EQ(s.errores, "");
+    EXPECT_EQ(s.salida.find('\r'), std::string::npos);  // plain lines for logs
+    const QString salida = QString::fromStdString(s.salida);
+    // Each step's trace opens with the local time and the step's number.
+    const QRegularExpression pasos(R"(^--- \d\d:\d\d:\d\d paso (\d) ---$)",
+                                   QRegularExpression::MultilineOption);
+    QStringList numeros;
+    for (auto it = pasos.globalMatch(salida); it.hasNext();) numeros << it.next().captured(1);
+    EXPECT_EQ(numeros, QStringList({"0", "1", "2"}));
+    EXPECT_TRUE(salida.contains(
+        "\nConectado, enviando datos...\nRespuesta: \n--\nHTTP/1.0 200 OK\n\ndato=[]\n--\n"));
+    EXPECT_TRUE(salida.contains("paso 1 ---\nNo hay datos para enviar\n"));
+    EXPECT_TRUE(salida.startsWith("127.0.0.1\nPOST\n/sincronizador/\nBase de datos: "));
+    EXPECT_EQ(servidor.peticiones().size(), 1u);
+}
+
+}  // namespace
