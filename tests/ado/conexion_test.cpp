@@ -5,24 +5,13 @@
 
 #include <filesystem>
 #include <fstream>
-#include <functional>
 
 #include "ado/errores_ado.h"
+#include "apoyo/numero_de_error.h"
 #include "apoyo/regional_por_defecto.h"
 #include "comun/fechas.h"
 
 namespace fs = std::filesystem;
-
-namespace {
-long numeroDeError(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const ErrorNumerado& e) {
-        return e.numero();
-    }
-    return 0;
-}
-}  // namespace
 
 class ConexionTest : public RegionalPorDefecto {
   protected:

@@ -1,7 +1,6 @@
 #include "apoyo/dao_temporal.h"
 
 #include "apoyo/filas_de_texto.h"
-#include "comun/error_numerado.h"
 
 void DaoTemporal::SetUp() {
     BaseTemporal::SetUp();
@@ -26,11 +25,3 @@ std::vector<std::string> DaoTemporal::columna(const std::string& sql, const std:
     return valores;
 }
 
-long numeroDeError(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const ErrorNumerado& e) {
-        return e.numero();
-    }
-    return 0;
-}

@@ -6,6 +6,7 @@
 
 #include "apoyo/base_temporal.h"
 #include "apoyo/interfaz_grabadora.h"
+#include "apoyo/numero_de_error.h"
 #include "db/dao_conexion.h"
 
 class DaoTemporal : public BaseTemporal {
@@ -21,6 +22,3 @@ class DaoTemporal : public BaseTemporal {
     InterfazGrabadora interfaz;
     DAO_Conexion dao{interfaz};
 };
-
-// The number of the ErrorNumerado that `f` raises, or 0 when it raises nothing.
-long numeroDeError(const std::function<void()>& f);

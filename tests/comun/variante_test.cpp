@@ -2,20 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include "apoyo/numero_de_error.h"
 #include "apoyo/regional_por_defecto.h"
 #include "comun/error_numerado.h"
 #include "comun/fechas.h"
 #include "comun/regional.h"
 
 namespace {
-long numeroDeError(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const ErrorNumerado& e) {
-        return e.numero();
-    }
-    return 0;
-}
 double serial(int y, int m, int d) {
     return *serialDeFecha({y, m, d});
 }

@@ -2,20 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
-
+#include "apoyo/numero_de_error.h"
 #include "comun/error_numerado.h"
-
-namespace {
-long numeroDeError(const std::function<void()>& accion) {
-    try {
-        accion();
-    } catch (const ErrorNumerado& e) {
-        return e.numero();
-    }
-    return 0;
-}
-}  // namespace
 
 TEST(DiccionarioJson, GuardaElOrdenYRechazaClavesRepetidas) {
     DiccionarioJson d;
