@@ -58,31 +58,24 @@ Conexion::~Conexion() {
 }
 
 void Conexion::abrir(const std::string& ruta) {
-    cerrar();
+    cerrar();  // the previous file is let go even when the new one cannot be opened
     std::error_code ec;
     if (ruta.empty() || !std::filesystem::is_regular_file(ruta, ec))
         throw errores_ado::deSqlite(nullptr, SQLITE_CANTOPEN, ruta);
-    sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(ruta.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
-    try {
-        if (rc != SQLITE_OK) throw errores_ado::deSqlite(db, rc, ruta);
-        configurar(db, ruta);
-    } catch (...) {
-        sqlite3_close_v2(db);
-        throw;
-    }
-    estado_->db = db;
-    estado_->ruta = ruta;
+    abrirArchivo(ruta, SQLITE_OPEN_READWRITE);
 }
 
 void Conexion::crear(const std::string& ruta) {
     std::error_code ec;
     if (ruta.empty() || std::filesystem::exists(ruta, ec))
         throw ErrorNumerado(3204, "Database already exists: '" + ruta + "'.");
+    abrirArchivo(ruta, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+}
+
+void Conexion::abrirArchivo(const std::string& ruta, int modo) {
     cerrar();
     sqlite3* db = nullptr;
-    int rc =
-        sqlite3_open_v2(ruta.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    int rc = sqlite3_open_v2(ruta.c_str(), &db, modo, nullptr);
     try {
         if (rc != SQLITE_OK) throw errores_ado::deSqlite(db, rc, ruta);
         configurar(db, ruta);

@@ -55,5 +55,8 @@ class Conexion {
     long long ultimoRowid() const;
 
   private:
+    // Opens (or creates, by `modo`) the SQLite file and sets the connection up.
+    void abrirArchivo(const std::string& ruta, int modo);
+
     std::shared_ptr<EstadoConexion> estado_;
 };

@@ -2,8 +2,6 @@
 // records what it was asked to show, for the tests of the database object's operations.
 #pragma once
 
-#include <functional>
-
 #include "apoyo/base_temporal.h"
 #include "apoyo/interfaz_grabadora.h"
 #include "apoyo/numero_de_error.h"
