@@ -221,7 +221,7 @@ class DAO_Conexion {
     clsComandas lineaDelPedido(const FilaCola& fila, const tipoProducto& producto);
     std::vector<clsAcompanamientos> acompanamientosDelPedido(const FilaCola& fila,
                                                              const clsComandas& linea);
-    std::optional<int> mesaDelCliente(long idTercero);
+    std::optional<int> mesaDelTelefono(const std::string& telefono);
     int nuevaMesaDomicilio();
     int mesaDomicilioLibre();
     void aplicarCredito(const FilaCola& fila, Recordset& cuentas);

@@ -49,10 +49,7 @@ void DAO_Conexion::marcarComandaImpresa(const FilaCola& fila) {
 }
 
 void DAO_Conexion::pedirCuentaDomicilio(const FilaCola& fila) {
-    tipoTercero cliente;
-    if (!paso([&] { cliente = getTerceroPorTelefono(fila.texto(1)); })) return;
-    if (cliente.IdTercero == 0) return;
-    const std::optional<int> mesa = mesaDelCliente(cliente.IdTercero);
+    const std::optional<int> mesa = mesaDelTelefono(fila.texto(1));
     if (!mesa) return;
     paso([&] {
         comando(
@@ -68,10 +65,7 @@ void DAO_Conexion::pedirCuentaDomicilio(const FilaCola& fila) {
 void DAO_Conexion::anotarDomicilio(const FilaCola& fila) {
     const std::string nota = fila.texto(3);
     if (nota.empty()) return;
-    tipoTercero cliente;
-    if (!paso([&] { cliente = getTerceroPorTelefono(fila.texto(1)); })) return;
-    if (cliente.IdTercero == 0) return;
-    const std::optional<int> mesa = mesaDelCliente(cliente.IdTercero);
+    const std::optional<int> mesa = mesaDelTelefono(fila.texto(1));
     if (!mesa) return;
     paso([&] {
         comandoConValores(
@@ -82,13 +76,17 @@ void DAO_Conexion::anotarDomicilio(const FilaCola& fila) {
     });
 }
 
-// The table of a bill print request or a note. With every table taken the customer has no open
-// table, so there is nothing to print or to annotate: the request is only reported.
-std::optional<int> DAO_Conexion::mesaDelCliente(long idTercero) {
+// The table of a bill print request or a note, for the customer with that phone; none for an
+// unknown phone. With every table taken the customer has no open table, so there is nothing to
+// print or to annotate: the request is only reported.
+std::optional<int> DAO_Conexion::mesaDelTelefono(const std::string& telefono) {
+    tipoTercero cliente;
+    if (!paso([&] { cliente = getTerceroPorTelefono(telefono); }) || cliente.IdTercero == 0)
+        return {};
     std::optional<int> mesa;
     paso([&] {
         try {
-            mesa = getMesaDomicilio(idTercero);
+            mesa = getMesaDomicilio(cliente.IdTercero);
         } catch (const ErrorNumerado& e) {
             if (e.numero() != kSinMesaDomicilio) throw;
             interfaz_.consola("Fila " + std::to_string(filaEnCurso_) + ": " + e.descripcion());
