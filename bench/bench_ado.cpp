@@ -4,28 +4,14 @@
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
-#include <unistd.h>
 
-#include <filesystem>
 #include <string>
 
 #include "ado/conexion.h"
 #include "ado/funciones_jet.h"
-#include "esquema/esquema.h"
-
-namespace fs = std::filesystem;
+#include "base_nueva.h"
 
 namespace {
-
-std::string baseNueva(const std::string& nombre) {
-    fs::path ruta = fs::temp_directory_path() /
-                    ("bench-ado-" + std::to_string(::getpid()) + "-" + nombre + ".db");
-    fs::remove(ruta);
-    fs::remove(ruta.string() + "-wal");
-    fs::remove(ruta.string() + "-shm");
-    crearBaseDeDatos(ruta.string());
-    return ruta.string();
-}
 
 // An outbound queue row of 46 written columns, as the queue writes one, unique per call.
 std::string filaDeCola(long n) {
@@ -40,7 +26,7 @@ std::string filaDeCola(long n) {
 
 void BM_ComandoInsertFilaDeCola(benchmark::State& estado) {
     Conexion c;
-    c.abrir(baseNueva("capa"));
+    c.abrir(baseNueva("ado-capa"));
     long n = 0;
     for (auto _ : estado) c.ejecutar(filaDeCola(++n));
     estado.SetItemsProcessed(estado.iterations());
@@ -50,7 +36,7 @@ BENCHMARK(BM_ComandoInsertFilaDeCola)->UseRealTime()->Unit(benchmark::kMicroseco
 // The floor: the same text prepared each time straight through SQLite's C API, on a connection
 // set up the same way (WAL, synchronous=FULL, the JET collation the schema's indexes use).
 void BM_SqliteDirectoInsertFilaDeCola(benchmark::State& estado) {
-    const std::string ruta = baseNueva("directo");
+    const std::string ruta = baseNueva("ado-directo");
     sqlite3* db = nullptr;
     sqlite3_open_v2(ruta.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
     registrarFuncionesJet(db);
@@ -69,7 +55,7 @@ BENCHMARK(BM_SqliteDirectoInsertFilaDeCola)->UseRealTime()->Unit(benchmark::kMic
 
 void BM_QueryInstantaneaDeMilFilas(benchmark::State& estado) {
     Conexion c;
-    c.abrir(baseNueva("instantanea"));
+    c.abrir(baseNueva("ado-instantanea"));
     c.iniciarTransaccion();
     for (long n = 0; n < 1000; ++n) c.ejecutar(filaDeCola(n));
     c.confirmarTransaccion();
@@ -84,7 +70,7 @@ BENCHMARK(BM_QueryInstantaneaDeMilFilas)->Unit(benchmark::kMillisecond);
 // Opening MovInv by name and adding one row must not read the table.
 void BM_ActualizableAgregarUnaFila(benchmark::State& estado) {
     Conexion c;
-    c.abrir(baseNueva("actualizable-" + std::to_string(estado.range(0))));
+    c.abrir(baseNueva("ado-actualizable-" + std::to_string(estado.range(0))));
     c.iniciarTransaccion();
     for (long n = 0; n < estado.range(0); ++n)
         c.ejecutar(
@@ -101,7 +87,11 @@ void BM_ActualizableAgregarUnaFila(benchmark::State& estado) {
     }
     estado.SetItemsProcessed(estado.iterations());
 }
-BENCHMARK(BM_ActualizableAgregarUnaFila)->Arg(100)->Arg(100000)->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ActualizableAgregarUnaFila)
+    ->Arg(100)
+    ->Arg(100000)
+    ->UseRealTime()
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

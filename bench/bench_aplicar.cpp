@@ -2,30 +2,22 @@
 // already holds 100,000 rows: the target table must not be read per row.
 
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
-#include <filesystem>
 #include <string>
 
 #include "ado/conexion.h"
+#include "base_nueva.h"
 #include "comun/interfaz.h"
 #include "db/dao_conexion.h"
-#include "esquema/esquema.h"
-
-namespace fs = std::filesystem;
 
 namespace {
 
 constexpr int kFilasDeCola = 10000;
 
 std::string prepararBase(long movimientosPrevios) {
-    const fs::path ruta =
-        fs::temp_directory_path() / ("bench-aplicar-" + std::to_string(::getpid()) + "-" +
-                                     std::to_string(movimientosPrevios) + ".db");
-    for (const char* sufijo : {"", "-wal", "-shm"}) fs::remove(ruta.string() + sufijo);
-    crearBaseDeDatos(ruta.string());
+    const std::string ruta = baseNueva("aplicar-" + std::to_string(movimientosPrevios));
     Conexion c;
-    c.abrir(ruta.string());
+    c.abrir(ruta);
     c.iniciarTransaccion();
     c.ejecutar("INSERT INTO XX0100 (NOMBRE, DESCRIPCION) VALUES ('CLAVE', '0000012345')");
     c.ejecutar(
@@ -45,7 +37,7 @@ std::string prepararBase(long movimientosPrevios) {
             "'101', 'Papa criolla', 'Remision', '05/03/2024', '2.5', ?)",
             {Variante(std::to_string(n))});
     c.confirmarTransaccion();
-    return ruta.string();
+    return ruta;
 }
 
 void BM_PasadaDeCopiasPosicionales(benchmark::State& estado) {

@@ -4,18 +4,14 @@
 // Every commit waits for the disk (synchronous=FULL): compare wall time and CPU time.
 
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "base_nueva.h"
 #include "comun/interfaz.h"
 #include "db/dao_conexion.h"
-#include "esquema/esquema.h"
 #include "json/valores_json.h"
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -32,12 +28,7 @@ const char* const kServidor = "000000000000000";
 // A database object on a new database for node 000001234500002, removed at the end.
 class BaseDeCola {
   public:
-    explicit BaseDeCola(const std::string& nombre)
-        : ruta_((fs::temp_directory_path() /
-                 ("bench-cola-" + std::to_string(::getpid()) + "-" + nombre + ".db"))
-                    .string()) {
-        borrar();
-        crearBaseDeDatos(ruta_);
+    explicit BaseDeCola(const std::string& nombre) : ruta_(baseNueva("cola-" + nombre)) {
         dao.setDataFile(ruta_);
         dao.conectar();
         dao.comando("INSERT INTO XX0100 (NOMBRE, DESCRIPCION) VALUES ('CLAVE', '0000012345')");
@@ -47,7 +38,7 @@ class BaseDeCola {
     }
     ~BaseDeCola() {
         dao.desconectar();
-        borrar();
+        borrarBase(ruta_);
     }
 
     // n queue rows with their forty content columns filled, in one transaction. Campo40 carries
@@ -84,10 +75,6 @@ class BaseDeCola {
     DAO_Conexion dao{interfaz};
 
   private:
-    void borrar() {
-        for (const char* sufijo : {"", "-wal", "-shm"}) fs::remove(ruta_ + sufijo);
-    }
-
     std::string ruta_;
     long agregadas_ = 0;
 };

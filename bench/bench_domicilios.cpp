@@ -3,18 +3,14 @@
 // table must not read the order book.
 
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
-#include <filesystem>
 #include <string>
 
 #include "ado/conexion.h"
+#include "base_nueva.h"
 #include "comun/interfaz.h"
 #include "db/dao_conexion.h"
 #include "db/globales.h"
-#include "esquema/esquema.h"
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -73,19 +69,15 @@ void pedidos(Conexion& c) {
 }
 
 std::string prepararBase(long lineasPrevias) {
-    const fs::path ruta =
-        fs::temp_directory_path() / ("bench-domicilios-" + std::to_string(::getpid()) + "-" +
-                                     std::to_string(lineasPrevias) + ".db");
-    for (const char* sufijo : {"", "-wal", "-shm"}) fs::remove(ruta.string() + sufijo);
-    crearBaseDeDatos(ruta.string());
+    const std::string ruta = baseNueva("domicilios-" + std::to_string(lineasPrevias));
     Conexion c;
-    c.abrir(ruta.string());
+    c.abrir(ruta);
     c.iniciarTransaccion();
     catalogo(c);
     historia(c, lineasPrevias);
     pedidos(c);
     c.confirmarTransaccion();
-    return ruta.string();
+    return ruta;
 }
 
 void BM_PasadaDePedidosDeDomicilio(benchmark::State& estado) {

@@ -24,9 +24,11 @@ std::string respuestaGetData(int registros) {
     for (int r = 1; r <= registros; ++r) {
         json += r > 1 ? ",\r\n{" : "{";
         json += "\"id\":" + std::to_string(100000 + r);
-        for (const char* nombre : kRuteo) json += std::string(",\"") + nombre + "\":\"90012345600001\"";
+        for (const char* nombre : kRuteo)
+            json += std::string(",\"") + nombre + "\":\"90012345600001\"";
         for (int c = 1; c <= 39; ++c) {
-            json += ",\"Campo" + std::to_string(c) + "\":\"Pe\\u00F1a " + std::to_string(r * c) + "\"";
+            json +=
+                ",\"Campo" + std::to_string(c) + "\":\"Pe\\u00F1a " + std::to_string(r * c) + "\"";
         }
         json += "}";
     }
@@ -56,16 +58,18 @@ BENCHMARK(BM_analizar_rapidjson)->Unit(benchmark::kMillisecond);
 
 // A queue table of 47 columns (ID, the six routing columns, Campo1 .. Campo40) with `filas` rows.
 class TablaDeCola {
-public:
+  public:
     explicit TablaDeCola(int filas) {
         carpeta_ = std::filesystem::temp_directory_path() /
                    ("bench-json-" + std::to_string(::getpid()) + "-" + std::to_string(filas));
         std::filesystem::remove_all(carpeta_);
         std::filesystem::create_directories(carpeta_);
         base_.crear((carpeta_ / "cola.db").string());
-        std::string columnas = "ID COUNTER PRIMARY KEY, Servicio LONG, Tabla LONG, Origen TEXT(20), "
-                               "Destino TEXT(20), Funcion TEXT(1), Enviado YESNO NOT NULL DEFAULT 0";
-        std::string nombres = "Servicio, Tabla, Origen, Destino, Funcion", marcas = "2, 12, ?, ?, 'A'";
+        std::string columnas =
+            "ID COUNTER PRIMARY KEY, Servicio LONG, Tabla LONG, Origen TEXT(20), "
+            "Destino TEXT(20), Funcion TEXT(1), Enviado YESNO NOT NULL DEFAULT 0";
+        std::string nombres = "Servicio, Tabla, Origen, Destino, Funcion",
+                    marcas = "2, 12, ?, ?, 'A'";
         for (int c = 1; c <= 40; ++c) {
             columnas += ", Campo" + std::to_string(c) + " TEXT(255)";
             nombres += ", Campo" + std::to_string(c);
@@ -73,9 +77,12 @@ public:
         }
         base_.ejecutar("CREATE TABLE COMUNICACIONES (" + columnas + ")");
         for (int f = 0; f < filas; ++f) {
-            std::vector<Variante> valores = {Variante("90012345600001"), Variante("000000000000000")};
-            for (int c = 1; c <= 40; ++c) valores.emplace_back("Peña & Cía. " + std::to_string(f * c));
-            base_.ejecutar("INSERT INTO COMUNICACIONES (" + nombres + ") VALUES (" + marcas + ")", valores);
+            std::vector<Variante> valores = {Variante("90012345600001"),
+                                             Variante("000000000000000")};
+            for (int c = 1; c <= 40; ++c)
+                valores.emplace_back("Peña & Cía. " + std::to_string(f * c));
+            base_.ejecutar("INSERT INTO COMUNICACIONES (" + nombres + ") VALUES (" + marcas + ")",
+                           valores);
         }
     }
     ~TablaDeCola() {
@@ -84,7 +91,7 @@ public:
     }
     Recordset consultar() { return base_.consultar("SELECT * FROM COMUNICACIONES ORDER BY ID"); }
 
-private:
+  private:
     std::filesystem::path carpeta_;
     Conexion base_;
 };
@@ -100,7 +107,13 @@ void BM_recordsetAJson(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * largo));
     state.counters["bytes"] = static_cast<double>(largo);
 }
-BENCHMARK(BM_recordsetAJson)->Arg(51)->Arg(102)->Arg(204)->Arg(408)->Arg(816)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_recordsetAJson)
+    ->Arg(51)
+    ->Arg(102)
+    ->Arg(204)
+    ->Arg(408)
+    ->Arg(816)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
