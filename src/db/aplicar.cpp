@@ -1,5 +1,6 @@
 #include <string>
 
+#include "comun/numeros.h"
 #include "db/dao_conexion.h"
 #include "db/error_aplicacion.h"
 #include "db/fila_cola.h"
@@ -9,6 +10,8 @@ namespace {
 const char* const kSeleccion =
     "SELECT * FROM COMUNICACIONES WHERE FUNCION <> 'X' AND DESTINO = ? "
     "AND (Tabla <> 23 and Tabla <> 27) ORDER BY TABLA, id";
+
+constexpr long kIntentosPorDefecto = 3;
 
 struct EntradaTabla {
     int tabla;
@@ -32,27 +35,72 @@ const EntradaTabla* entradaDe(int tabla) {
     return nullptr;
 }
 
+// Failures that are no fault of the row and cure themselves: the point of sale holding the
+// database, a full disk, a read-only or failing disk, every delivery table taken. They end the
+// pass as any error does, but never count towards setting the row aside.
+bool fallaPasajera(const ErrorNumerado& e) {
+    switch (e.numero()) {
+        case 3218:  // locked or busy
+        case 3026:  // not enough space on disk
+        case 3027:  // read-only
+        case 3043:  // disk or network error
+        case DAO_Conexion::kSinMesaDomicilio:
+            return true;
+        default:
+            return false;
+    }
+}
+
+FalloSincronizacion falloDe(const FilaCola& fila, const ErrorNumerado* error = nullptr) {
+    FalloSincronizacion f;
+    f.etapa = EtapaError::aplicacion;
+    f.idCola = fila.id();
+    f.idServidor = fila.texto(40);
+    f.tabla = fila.tabla();
+    f.origen = fila.origen();
+    if (error) {
+        f.numero = error->numero();
+        f.descripcion = error->descripcion();
+    }
+    return f;
+}
+
 }  // namespace
+
+long DAO_Conexion::intentosPermitidos() {
+    const std::optional<double> valor = leerNumero(getVariableEntorno("Intentos Sincronizador"));
+    if (!valor || *valor < 1 || *valor != redondearPar(*valor) || *valor > 1000000)
+        return kIntentosPorDefecto;
+    return static_cast<long>(*valor);
+}
 
 void DAO_Conexion::aplicarComunicacion() {
     const std::string nodo = getSyASys();
     Recordset rs = Query(kSeleccion, {Variante(nodo)});
     if (RsVacio(rs)) return;
+    const std::set<long> apartadas = errores_.filasApartadas();
+    const long permitidos = intentosPermitidos();
     continuarEnError_ = false;
     try {
-        for (; !rs.Eof(); rs.MoveNext()) aplicarEnTransaccion(FilaCola(rs));
+        for (; !rs.Eof(); rs.MoveNext()) {
+            const FilaCola fila(rs);
+            if (!apartadas.contains(fila.id())) aplicarEnTransaccion(fila, permitidos);
+        }
     } catch (...) {
         continuarEnError_ = false;
+        filaEnCurso_ = nullptr;
         throw;
     }
     continuarEnError_ = false;
+    filaEnCurso_ = nullptr;
     CerrarRs(rs);
 }
 
 // A row's changes, the rows it queues and its mark are committed together: a row is applied
-// whole or not at all, and a process stopped at any moment applies no row twice.
-void DAO_Conexion::aplicarEnTransaccion(const FilaCola& fila) {
-    filaEnCurso_ = fila.id();
+// whole or not at all, and a process stopped at any moment applies no row twice. A row that
+// fails is rolled back first; the messages it raised are shown after.
+void DAO_Conexion::aplicarEnTransaccion(const FilaCola& fila, long permitidos) {
+    filaEnCurso_ = &fila;
     const EntradaTabla* entrada = fila.servicio() == 1 ? nullptr : entradaDe(fila.tabla());
     if (entrada && entrada->pendiente) {
         interfaz_.consola("Fila " + std::to_string(fila.id()) + ": la Tabla " +
@@ -60,18 +108,45 @@ void DAO_Conexion::aplicarEnTransaccion(const FilaCola& fila) {
         return;
     }
     avisarAntesDeAplicar(fila);  // a person may take a while: no write lock is held meanwhile
-    conexion_.iniciarTransaccion();
     try {
+        conexion_.iniciarTransaccion();
         aplicarFila(fila);
         marcarAplicada(fila);
+        errores_.olvidar(falloDe(fila));
         conexion_.confirmarTransaccion();
     } catch (const ErrorNumerado& e) {
         conexion_.revertirTransaccion();
-        throw ErrorAplicacion(fila.id(), fila.tabla(), e);
+        mostrarAvisosPendientes();
+        if (!apartarSiNoSeCura(fila, e, permitidos))
+            throw ErrorAplicacion(fila.id(), fila.tabla(), e);
+        filasAvisadas_.erase(fila.id());
+        return;
     } catch (...) {
         conexion_.revertirTransaccion();
+        mostrarAvisosPendientes();
         throw;
     }
+    mostrarAvisosPendientes();
+    filasAvisadas_.erase(fila.id());
+}
+
+bool DAO_Conexion::apartarSiNoSeCura(const FilaCola& fila, const ErrorNumerado& error,
+                                     long permitidos) {
+    if (fallaPasajera(error)) return false;
+    const FalloSincronizacion fallo = falloDe(fila, &error);
+    long intentos = 0;
+    try {
+        intentos = errores_.anotarFallo(fallo);
+        if (intentos < permitidos) return false;
+        errores_.apartar(fallo);
+    } catch (const ErrorNumerado&) {
+        return false;  // not recorded: the row stays pending and stops the pass as before
+    }
+    interfaz_.consola("Fila " + std::to_string(fila.id()) + " (Tabla " +
+                      std::to_string(fila.tabla()) + ") apartada tras " +
+                      std::to_string(intentos) + " intentos: error " +
+                      std::to_string(error.numero()) + ": " + error.descripcion());
+    return true;
 }
 
 void DAO_Conexion::aplicarFila(const FilaCola& fila) {
@@ -102,15 +177,41 @@ void DAO_Conexion::marcarAplicada(const FilaCola& fila) {
         comando("UPDATE COMUNICACIONES SET FUNCION = 'X' WHERE ID = ?", {id});
 }
 
+// A skipped step is recorded with the row, in the row's own transaction: what the row did not
+// store is visible once the row is marked. When the record cannot be written, the step's error
+// ends the row instead.
 bool DAO_Conexion::paso(const std::function<void()>& accion) {
     try {
         accion();
         return true;
     } catch (const ErrorNumerado& e) {
         // A failure that made the database give up the row's transaction cannot be skipped.
-        if (!continuarEnError_ || !conexion_.enTransaccion()) throw;
-        interfaz_.consola("Fila " + std::to_string(filaEnCurso_) + ": se omite un paso con error " +
-                          std::to_string(e.numero()) + ": " + e.descripcion());
+        if (!continuarEnError_ || !conexion_.enTransaccion() || !filaEnCurso_) throw;
+        try {
+            errores_.anotarOmitido(falloDe(*filaEnCurso_, &e));
+        } catch (const ErrorNumerado&) {
+            throw e;
+        }
+        interfaz_.consola("Fila " + std::to_string(filaEnCurso_->id()) +
+                          ": se omite un paso con error " + std::to_string(e.numero()) + ": " +
+                          e.descripcion());
         return false;
+    }
+}
+
+void DAO_Conexion::avisar(const std::string& texto) {
+    if (!conexion_.enTransaccion()) {
+        interfaz_.mensaje(texto);
+        return;
+    }
+    if (!avisosMostrados_.contains(texto)) avisosPendientes_.push_back(texto);
+}
+
+void DAO_Conexion::mostrarAvisosPendientes() {
+    std::vector<std::string> avisos;
+    avisos.swap(avisosPendientes_);
+    for (const std::string& texto : avisos) {
+        if (!avisosMostrados_.insert(texto).second) continue;
+        interfaz_.mensaje(texto);
     }
 }

@@ -33,7 +33,7 @@ void DAO_Conexion::aplicarInsumo(const FilaCola& fila, Recordset&) {
     }
     if (fila.funcion() != "A") return;
     bool existe = false;
-    if (!paso([&] { existe = existeInsumo(codigo, ""); })) return;
+    paso([&] { existe = existeInsumo(codigo, ""); });
     if (existe) {
         paso([&] {
             comandoConValores(
@@ -61,9 +61,10 @@ void DAO_Conexion::aplicarInsumo(const FilaCola& fila, Recordset&) {
     paso([&] { setPreparacion(codigo); });
 }
 
+// Shown once per row: a row that fails and is tried again by later passes does not show it again.
 void DAO_Conexion::avisarAntesDeAplicar(const FilaCola& fila) {
     if (fila.servicio() != 1 && fila.tabla() == 2 && fila.funcion() == "A" &&
-        !recortar(fila.texto(2)).empty())
+        !recortar(fila.texto(2)).empty() && filasAvisadas_.insert(fila.id()).second)
         interfaz_.mensaje(fila.texto(2));
 }
 
@@ -79,7 +80,7 @@ void DAO_Conexion::aplicarProducto(const FilaCola& fila, Recordset&) {
     }
     if (fila.funcion() != "A" || recortar(nombre).empty()) return;
     bool existe = false;
-    if (!paso([&] { existe = existeProducto(codigo, nombre); })) return;
+    paso([&] { existe = existeProducto(codigo, nombre); });
     if (existe) {
         paso([&] {
             comandoConValores(
@@ -93,7 +94,7 @@ void DAO_Conexion::aplicarProducto(const FilaCola& fila, Recordset&) {
         return;
     }
     bool hayInsumo = false;
-    if (!paso([&] { hayInsumo = existeInsumo(codigo, nombre); })) return;
+    paso([&] { hayInsumo = existeInsumo(codigo, nombre); });
     if (!hayInsumo) {
         paso([&] {
             comandoConValores(
@@ -153,11 +154,10 @@ void DAO_Conexion::aplicarReceta(const FilaCola& fila, Recordset& recetas) {
     }
     std::string codigoProducto;
     bool completa = false;
-    if (!paso([&] { codigoProducto = getInsumoPorNombre(producto).Codigo; })) return;
+    paso([&] { codigoProducto = getInsumoPorNombre(producto).Codigo; });
     paso([&] { setPreparacion(codigoProducto); });
-    if (!paso([&] { completa = existeInsumo("", producto) && existeInsumo("", insumo); }) ||
-        !completa)
-        return;
+    paso([&] { completa = existeInsumo("", producto) && existeInsumo("", insumo); });
+    if (!completa) return;
     paso([&] { recetas.AddNew(); });
     auto guardar = [&](const char* columna, const Variante& valor) {
         paso([&] { recetas.Fields(columna).setValue(valor); });

@@ -25,15 +25,15 @@ std::string consultaDuplicado(const FilaCola& fila) {
 // this side (its "Remision" is our "Recibo"), then the supply's cost set to its unit cost.
 void DAO_Conexion::aplicarMovimiento(const FilaCola& fila, Recordset& movimientos) {
     double repetidos = 0;
-    if (!paso([&] {
-            Recordset rs = QueryConValores(consultaDuplicado(fila), {Variante(fila.texto(3))});
-            for (; !rs.Eof(); rs.MoveNext()) repetidos += rs["ID"].aDouble();
-        }))
-        return;
+    paso([&] {
+        Recordset rs = QueryConValores(consultaDuplicado(fila), {Variante(fila.texto(3))});
+        for (; !rs.Eof(); rs.MoveNext()) repetidos += rs["ID"].aDouble();
+    });
     if (repetidos != 0) return;
     paso([&] { movimientos.AddNew(); });
     std::string codigo;
-    if (!paso([&] { codigo = getInsumoPorNombre(fila.texto(3)).Codigo; }) || codigo.empty()) return;
+    paso([&] { codigo = getInsumoPorNombre(fila.texto(3)).Codigo; });
+    if (codigo.empty()) return;
 
     const bool recibo = fila.texto(4) == "Remision";
     auto guardar = [&](const char* columna, const std::function<Variante()>& valor) {
@@ -60,7 +60,7 @@ void DAO_Conexion::aplicarMovimiento(const FilaCola& fila, Recordset& movimiento
     guardar("idTercero", [&] { return fila.campo(16); });
     guardar("SyA", [&] { return Variante(fila.origen()); });
     guardar("NumeroRR", [&] { return fila.campo(18); });
-    if (!paso([&] { movimientos.Update(); })) return;
+    paso([&] { movimientos.Update(); });
 
     // A movement without a cost or without a quantity leaves the supply's cost as it was.
     paso([&] {

@@ -34,7 +34,7 @@ void DAO_Conexion::aplicarTercero(const FilaCola& fila, Recordset& terceros) {
     if (fila.funcion() != "A") return;
     const std::string documento = fila.texto(2);
     bool existe = false;
-    if (!paso([&] { existe = existeTercero(documento); })) return;
+    paso([&] { existe = existeTercero(documento); });
     Recordset existente;
     Recordset& destino = existe ? existente : terceros;
     if (existe)
@@ -57,8 +57,8 @@ void DAO_Conexion::aplicarSucursal(const FilaCola& fila, Recordset& sucursales) 
     if (fila.funcion() != "A") return;
     tipoTercero empresa;
     bool existe = false;
-    if (!paso([&] { empresa = getTerceroEmpresa(); })) return;
-    if (!paso([&] { existe = existeSucursal(fila.texto(8), fila.texto(4)); })) return;
+    paso([&] { empresa = getTerceroEmpresa(); });
+    paso([&] { existe = existeSucursal(fila.texto(8), fila.texto(4)); });
     const Variante idTercero(static_cast<int32_t>(empresa.IdTercero));
     const Variante documento(empresa.IdDocumento);
     if (existe) {
@@ -88,16 +88,15 @@ void DAO_Conexion::aplicarSucursal(const FilaCola& fila, Recordset& sucursales) 
 // A known user keeps its password, its date and its third party.
 void DAO_Conexion::aplicarUsuario(const FilaCola& fila, Recordset& usuarios) {
     Variante idTercero;
-    if (!paso([&] {
-            Recordset rs = Query("SELECT IDTERCERO FROM TERCEROS WHERE IDDOCUMENTO = '" +
-                                 ValidarSql(fila.campo(5)) + "'");
-            if (!RsVacio(rs)) idTercero = rs["IDTERCERO"];
-        }))
-        return;
+    paso([&] {
+        Recordset rs = Query("SELECT IDTERCERO FROM TERCEROS WHERE IDDOCUMENTO = '" +
+                             ValidarSql(fila.campo(5)) + "'");
+        if (!RsVacio(rs)) idTercero = rs["IDTERCERO"];
+    });
     if (idTercero.esEmpty() || idTercero.esNull()) return;
     const std::string sql = "SELECT * FROM PW WHERE IDTERCERO = " + idTercero.texto();
     bool existe = false;
-    if (!paso([&] { existe = !RsVacio(Query(sql)); })) return;
+    paso([&] { existe = !RsVacio(Query(sql)); });
 
     Recordset existente;
     Recordset& destino = existe ? existente : usuarios;

@@ -4,6 +4,7 @@
 #include "comun/error_numerado.h"
 #include "comun/utilidades.h"
 #include "db/dao_conexion.h"
+#include "esquema/esquema.h"
 
 namespace {
 const char* const kProveedorAce = "Microsoft.ACE.OLEDB.12.0;JET OLEDB:Database Password=";
@@ -39,6 +40,11 @@ void DAO_Conexion::conectar() {
     conexion_.Provider = ace ? std::string(kProveedorAce) + kContrasena : kProveedorJet;
     conexion_.Password = ace ? kContrasena : "";
     conexion_.abrir(ruta);  // both providers name a SQLite file here
+    try {
+        actualizarEsquema(conexion_);
+    } catch (const ErrorNumerado& e) {
+        if (e.numero() != 3027) throw;  // read-only: whatever needs the new tables says so later
+    }
 }
 
 void DAO_Conexion::desconectar() {
@@ -67,9 +73,9 @@ Recordset DAO_Conexion::QueryUpdate(std::string_view sql) {
         return conexion_.abrirActualizable(sql);
     } catch (const ErrorNumerado& e) {
         const std::string numero = std::to_string(e.numero());
-        interfaz_.mensaje("Error " + numero + " (" + e.descripcion() +
-                          ") in procedure QueryUpdate of Módulo de clase " + kModulo);
-        interfaz_.mensaje("Error " + numero + " Error en la sintaxis generada");
+        avisar("Error " + numero + " (" + e.descripcion() +
+               ") in procedure QueryUpdate of Módulo de clase " + kModulo);
+        avisar("Error " + numero + " Error en la sintaxis generada");
         return Recordset();
     }
 }

@@ -20,7 +20,7 @@ void DAO_Conexion::aplicarCredito(const FilaCola& fila, Recordset&) {
     const std::string documento = fila.texto(1);
     if (documento.empty()) return;
     tipoTercero tercero;
-    if (!paso([&] { tercero = getTerceroPorDocumento(documento); })) return;
+    paso([&] { tercero = getTerceroPorDocumento(documento); });
     if (tercero.Nombre.empty()) return;
     paso([&] {
         RegistrarCredito(tercero.IdTercero, "Registro Remoto", fila.campo(2).aDouble(),

@@ -4,14 +4,17 @@
 
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "ado/conexion.h"
 #include "ado/recordset.h"
+#include "comun/error_numerado.h"
 #include "comun/interfaz.h"
 #include "comun/variante.h"
+#include "db/errores_sincronizador.h"
 #include "db/tipos.h"
 
 // The node identifier of the central server.
@@ -135,8 +138,14 @@ class DAO_Conexion {
     // Applies every pending row addressed to this node, in table-code order, each in its own
     // transaction with its mark. The first error ends the pass (ErrorAplicacion) and rolls back
     // that row, until a positional copy switches the pass to continue-on-error mode, from which
-    // a failing step is skipped and the row is still marked.
+    // a failing step is skipped (and recorded) and the row is still marked. A row that failed
+    // in intentosPermitidos() passes in a row is set aside: recorded, and skipped by later passes.
     void aplicarComunicacion();
+    // The passes a row may fail before it is set aside: the setting "Intentos Sincronizador",
+    // 3 when it is missing or not a whole number of at least 1.
+    long intentosPermitidos();
+    // What failed and was set aside or skipped.
+    ErroresSincronizador& errores() { return errores_; }
 
     // ---- Third parties (db/terceros.cpp) -------------------------------------------------------
 
@@ -193,12 +202,18 @@ class DAO_Conexion {
   private:
     using Aplicador = void (DAO_Conexion::*)(const FilaCola&, Recordset&);
 
-    void aplicarEnTransaccion(const FilaCola& fila);
+    void aplicarEnTransaccion(const FilaCola& fila, long permitidos);
     void aplicarFila(const FilaCola& fila);
     void marcarAplicada(const FilaCola& fila);
+    // Counts the failure of a row that was rolled back; true when it set the row aside.
+    bool apartarSiNoSeCura(const FilaCola& fila, const ErrorNumerado& error, long permitidos);
     // Runs one step of an applier. An error ends the pass, unless the pass is in
-    // continue-on-error mode: then the step is skipped (false) and the applier goes on.
+    // continue-on-error mode: then the step is skipped (false), recorded, and the applier goes on.
     bool paso(const std::function<void()>& accion);
+    // A message box; while a write transaction is open it waits until the transaction ends
+    // (mostrarAvisosPendientes), and the same text is then shown once per run.
+    void avisar(const std::string& texto);
+    void mostrarAvisosPendientes();
     void copiaPosicional(const FilaCola& fila, Recordset& destino);
     void copiaRVent(const FilaCola& fila, Recordset& destino);
     void copiaMensaje(const FilaCola& fila, Recordset& destino);
@@ -234,7 +249,11 @@ class DAO_Conexion {
 
     Interfaz& interfaz_;
     Conexion conexion_;
+    ErroresSincronizador errores_{conexion_};
     std::string dataFile_;
     bool continuarEnError_ = false;
-    long filaEnCurso_ = 0;
+    const FilaCola* filaEnCurso_ = nullptr;
+    std::vector<std::string> avisosPendientes_;
+    std::set<std::string> avisosMostrados_;
+    std::set<long> filasAvisadas_;  // rows whose product message was shown
 };

@@ -81,15 +81,16 @@ void DAO_Conexion::anotarDomicilio(const FilaCola& fila) {
 // print or to annotate: the request is only reported.
 std::optional<int> DAO_Conexion::mesaDelTelefono(const std::string& telefono) {
     tipoTercero cliente;
-    if (!paso([&] { cliente = getTerceroPorTelefono(telefono); }) || cliente.IdTercero == 0)
-        return {};
+    paso([&] { cliente = getTerceroPorTelefono(telefono); });
+    if (cliente.IdTercero == 0) return {};
     std::optional<int> mesa;
     paso([&] {
         try {
             mesa = getMesaDomicilio(cliente.IdTercero);
         } catch (const ErrorNumerado& e) {
             if (e.numero() != kSinMesaDomicilio) throw;
-            interfaz_.consola("Fila " + std::to_string(filaEnCurso_) + ": " + e.descripcion());
+            interfaz_.consola("Fila " + std::to_string(filaEnCurso_ ? filaEnCurso_->id() : 0) +
+                              ": " + e.descripcion());
         }
     });
     return mesa;
@@ -98,7 +99,7 @@ std::optional<int> DAO_Conexion::mesaDelTelefono(const std::string& telefono) {
 void DAO_Conexion::agregarPedidoDomicilio(const FilaCola& fila) {
     const long idTercero = clienteDelPedido(fila);
     tipoProducto producto;
-    if (!paso([&] { producto = getProducto(fila.campo(1)); })) return;
+    paso([&] { producto = getProducto(fila.campo(1)); });
     if (producto.CodigoAB == 0) return;  // an unknown product drops the line
     const clsComandas linea = lineaDelPedido(fila, producto);
     const std::vector<clsAcompanamientos> acompanamientos = acompanamientosDelPedido(fila, linea);

@@ -17,7 +17,8 @@ tipoProducto productoDe(Recordset& rs, bool regimenComun) {
     p.NombreProducto = rs["NombreProducto"].textoONulo();
     p.Negocio = rs["Negocio"].textoONulo();
     p.Categoria = rs["Categoria"].textoONulo();
-    p.CodigoAB = static_cast<long>(numeroO(rs["CodigoAB"], 0));
+    // CLng: halves to even, and a code that is not a number is an error, not "not found".
+    p.CodigoAB = rs["CodigoAB"].esNull() ? 0 : rs["CodigoAB"].aLargo();
     p.PrecioUnidad = numeroO(rs["PrecioUnidad"], 0);
     if (!regimenComun) {
         p.ImpX = rs["ImpX"].esNull() ? 1 : rs["ImpX"].aEntero();

@@ -38,8 +38,8 @@ std::string declaracion(const Columna& c) {
     return d;
 }
 
-std::string crearTabla(const Tabla& t) {
-    std::string sql = "CREATE TABLE " + t.nombre + " (";
+std::string crearTabla(const Tabla& t, const char* orden = "CREATE TABLE ") {
+    std::string sql = orden + t.nombre + " (";
     for (size_t i = 0; i < t.columnas.size(); ++i) {
         if (i > 0) sql += ", ";
         sql += t.columnas[i].nombre + " " + declaracion(t.columnas[i]);
@@ -47,14 +47,14 @@ std::string crearTabla(const Tabla& t) {
     return sql + ")";
 }
 
-std::string crearIndice(const Indice& ix) {
+std::string crearIndice(const Indice& ix, const char* orden = "CREATE INDEX ") {
     std::string nombre = "IX_" + ix.tabla;
     std::string lista;
     for (const auto& c : ix.columnas) {
         nombre += "_" + c;
         lista += (lista.empty() ? "" : ", ") + c;
     }
-    return "CREATE INDEX " + nombre + " ON " + ix.tabla + " (" + lista + ")";
+    return orden + nombre + " ON " + ix.tabla + " (" + lista + ")";
 }
 
 // The queue: routing columns, then the forty content columns, in this exact order.
@@ -342,6 +342,45 @@ const char* const kIndiceMesasDeVentas =
     "CREATE INDEX IX_Comandas_MesaDeVentas ON Comandas "
     "(cint(IIF(ISNUMERIC(IDMESA),IDMESA,0))) WHERE Concepto = 'Ventas' COLLATE JET";
 
+// The synchroniser's own tables, which databases made by earlier versions lack: what failed and
+// was set aside or skipped, kept across restarts so that a person can see it and act on it.
+std::vector<Tabla> tablasPropias() {
+    return {
+        {"ERRORES_SINCRONIZADOR",
+         {{"Id", "AUTO"},
+          {"Etapa", "TEXT(15)"},
+          {"Estado", "TEXT(15)"},
+          {"IdCola", "LONG"},
+          {"IdServidor", "TEXT(50)"},
+          {"Tabla", "LONG"},
+          {"Origen", "TEXT(50)"},
+          {"Numero", "LONG"},
+          {"Descripcion", "LONGTEXT"},
+          {"Intentos", "LONG"},
+          {"Primera", "DATETIME"},
+          {"Ultima", "DATETIME"},
+          {"Descartada", "DATETIME"},
+          {"Registro", "LONGTEXT"}}},
+    };
+}
+
+std::vector<Indice> indicesPropios() {
+    return {
+        {"ERRORES_SINCRONIZADOR", {"Etapa", "IdCola"}},
+        {"ERRORES_SINCRONIZADOR", {"Etapa", "IdServidor"}},
+        {"ERRORES_SINCRONIZADOR", {"Estado", "Etapa"}},
+    };
+}
+
+std::vector<std::string> construirSentenciasPropias() {
+    std::vector<std::string> sentencias;
+    for (const auto& t : tablasPropias())
+        sentencias.push_back(crearTabla(t, "CREATE TABLE IF NOT EXISTS "));
+    for (const auto& ix : indicesPropios())
+        sentencias.push_back(crearIndice(ix, "CREATE INDEX IF NOT EXISTS "));
+    return sentencias;
+}
+
 std::vector<std::string> construirSentencias() {
     std::vector<std::string> sentencias;
     for (const auto& t : tablas()) sentencias.push_back(crearTabla(t));
@@ -349,6 +388,7 @@ std::vector<std::string> construirSentencias() {
     sentencias.emplace_back(kIndiceMesasDeVentas);
     sentencias.emplace_back(kUltimoRegistroInventario);
     sentencias.emplace_back(kSaldoInsumosUltimoCierre);
+    for (auto& s : construirSentenciasPropias()) sentencias.push_back(std::move(s));
     return sentencias;
 }
 
@@ -357,6 +397,22 @@ std::vector<std::string> construirSentencias() {
 const std::vector<std::string>& sentenciasEsquema() {
     static const std::vector<std::string> sentencias = construirSentencias();
     return sentencias;
+}
+
+const std::vector<std::string>& sentenciasPropias() {
+    static const std::vector<std::string> sentencias = construirSentenciasPropias();
+    return sentencias;
+}
+
+void actualizarEsquema(Conexion& conexion) {
+    for (const auto& t : tablasPropias()) {
+        if (conexion.consultar("SELECT name FROM sqlite_master WHERE type = 'table' AND name = ?",
+                               {Variante(t.nombre)})
+                .RecordCount() == 0) {
+            for (const auto& sentencia : sentenciasPropias()) conexion.ejecutar(sentencia);
+            return;
+        }
+    }
 }
 
 void crearBaseDeDatos(const std::string& ruta) {

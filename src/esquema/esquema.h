@@ -6,8 +6,14 @@
 #include <string>
 #include <vector>
 
+class Conexion;
+
 // The CREATE TABLE, CREATE INDEX and CREATE VIEW statements, in the order they must run.
 const std::vector<std::string>& sentenciasEsquema();
+
+// Adds to a database made by an earlier version the tables of the synchroniser's own that it
+// lacks, keeping every row; does nothing (and writes nothing) on a database that has them all.
+void actualizarEsquema(Conexion& conexion);
 
 // Creates a new database file at `ruta` and runs every statement of the schema on it.
 // Refuses a path that already exists (the error of `Conexion::crear`).
