@@ -87,6 +87,11 @@ void Conexion::abrirArchivo(const std::string& ruta, int modo) {
     estado_->ruta = ruta;
 }
 
+void Conexion::fijarEsperaOcupado(int milisegundos) {
+    estado_->exigirAbierta();
+    sqlite3_busy_timeout(estado_->db, milisegundos);
+}
+
 bool Conexion::abierta() const {
     return estado_->db != nullptr;
 }

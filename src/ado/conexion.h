@@ -31,6 +31,8 @@ class Conexion {
     // Creates a new, empty database file; refuses a path that already exists.
     void crear(const std::string& ruta);
     bool abierta() const;
+    // How long a statement waits for a lock another process holds before failing with 3218.
+    void fijarEsperaOcupado(int milisegundos);
     void cerrar();
     const std::string& ruta() const;
 

@@ -2,6 +2,7 @@
 
 void InterfazGrabadora::mensaje(const std::string& texto) {
     mensajes.push_back(texto);
+    if (mientrasSeMuestra) mientrasSeMuestra();
 }
 void InterfazGrabadora::consola(const std::string& texto) {
     lineasConsola.push_back(texto);

@@ -2,6 +2,7 @@
 // so that a test can read what the person at the workstation would have seen.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,4 +19,6 @@ class InterfazGrabadora : public Interfaz {
     std::vector<std::string> lineasConsola;
     std::string textoPortapapeles;
     int eventosProcesados = 0;
+    // Runs while a message box is shown, as whatever else happens meanwhile.
+    std::function<void()> mientrasSeMuestra;
 };

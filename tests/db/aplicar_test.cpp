@@ -143,3 +143,150 @@ TEST_F(Aplicar, CadaPasadaEmpiezaDeteniendoseEnElPrimerError) {
     EXPECT_NE(numeroDeError([&] { dao.aplicarComunicacion(); }), 0);
     EXPECT_EQ(funcionDe(2), "A");
 }
+
+// ---- Rows that keep failing are set aside ------------------------------------------------------
+
+class AplicarConFallos : public Aplicar {
+  protected:
+    // The entries of the error table: state, queue row, table, origin, attempts, error.
+    Filas entradas() {
+        return consultarFilas(base,
+                              "SELECT Estado, IdCola, Tabla, Origen, Intentos, Numero FROM "
+                              "ERRORES_SINCRONIZADOR ORDER BY Id");
+    }
+    // Runs a pass; the ID of the row that stopped it, or 0 when it ran to the end.
+    long pasada() {
+        try {
+            dao.aplicarComunicacion();
+            return 0;
+        } catch (const ErrorAplicacion& e) {
+            return e.idFila();
+        }
+    }
+};
+
+TEST_F(AplicarConFallos, UnaFilaQueFallaSiempreDetieneLaPasadaHastaQueSeAparta) {
+    struct Caso {
+        const char* nombre;
+        const char* intentos;  // the setting "Intentos Sincronizador", "" when absent
+        int apartadaEn;        // the pass that sets the row aside
+        int tabla;
+        std::vector<Variante> campos;
+        const char* error;
+    } casos[] = {
+        // A movement whose date is not a date: its duplicate check is refused.
+        {"movimiento sin fecha", "", 3, 16,
+         {Variante(""), Variante(""), Variante("Papa"), Variante("Remision"), Variante(""),
+          Variante(""), Variante("no es fecha"), Variante("5")},
+         "3075"},
+        // A known product received again with an empty tax code: CInt of "" is a type mismatch.
+        {"producto sin impuesto", "", 3, 2,
+         {Variante("12"), Variante("Ajiaco"), Variante("Sopas"), Variante(""), Variante(""),
+          Variante(""), Variante(""), Variante(""), Variante("9000")},
+         "13"},
+        {"un solo intento", "1", 1, 2,
+         {Variante("12"), Variante("Ajiaco"), Variante("Sopas"), Variante(""), Variante(""),
+          Variante(""), Variante(""), Variante(""), Variante("9000")},
+         "13"},
+        {"ajuste que no es numero", "muchos", 3, 2,
+         {Variante("12"), Variante("Ajiaco"), Variante("Sopas"), Variante(""), Variante(""),
+          Variante(""), Variante(""), Variante(""), Variante("9000")},
+         "13"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        base.ejecutar("DELETE FROM COMUNICACIONES");
+        base.ejecutar("DELETE FROM ERRORES_SINCRONIZADOR");
+        base.ejecutar("DELETE FROM XX0100 WHERE NOMBRE = 'Intentos Sincronizador'");
+        base.ejecutar("DELETE FROM ConGen");
+        base.ejecutar("DELETE FROM Productos");
+        base.ejecutar("INSERT INTO Productos (CodigoAB, NombreProducto) VALUES ('12', 'Ajiaco')");
+        if (*c.intentos) fijarAjuste("Intentos Sincronizador", c.intentos);
+        interfaz.mensajes.clear();
+        encolar(5, 2, c.tabla, "A", c.campos);
+        encolar(9, 2, 24, "A", {Variante("1"), Variante("Caja")});  // after it in table order
+
+        for (int n = 1; n < c.apartadaEn; ++n) {
+            EXPECT_EQ(pasada(), 5) << "pass " << n;
+            EXPECT_EQ(funcionDe(9), "A");
+            EXPECT_EQ(entradas(), (Filas{{"fallando", "5", std::to_string(c.tabla),
+                                          "000001234500002", std::to_string(n), c.error}}));
+        }
+        EXPECT_EQ(pasada(), 0);
+        EXPECT_EQ(funcionDe(5), "A");  // set aside, not marked
+        EXPECT_EQ(funcionDe(9), "X");
+        EXPECT_EQ(entradas(),
+                  (Filas{{"apartada", "5", std::to_string(c.tabla), "000001234500002",
+                          std::to_string(c.apartadaEn), c.error}}));
+
+        encolar(10, 2, 24, "A", {Variante("2"), Variante("Banco")});
+        EXPECT_EQ(pasada(), 0);  // later passes skip it
+        EXPECT_EQ(funcionDe(10), "X");
+        EXPECT_EQ(entradas()[0][4], std::to_string(c.apartadaEn));
+        // The product's message box is shown once, not once per pass.
+        EXPECT_EQ(interfaz.mensajes.size(), c.tabla == 2 ? 1u : 0u);
+    }
+}
+
+TEST_F(AplicarConFallos, UnaFilaQueSeCuraOlvidaSusFallos) {
+    encolar(5, 2, 2, "A",
+            {Variante("12"), Variante("Ajiaco"), Variante("Sopas"), Variante(""), Variante(""),
+             Variante(""), Variante(""), Variante(""), Variante("9000")});
+    base.ejecutar("INSERT INTO Productos (CodigoAB, NombreProducto) VALUES ('12', 'Ajiaco')");
+    EXPECT_EQ(pasada(), 5);
+    base.ejecutar("UPDATE COMUNICACIONES SET Campo7 = '3' WHERE ID = 5");
+    EXPECT_EQ(pasada(), 0);
+    EXPECT_EQ(funcionDe(5), "X");
+    EXPECT_TRUE(entradas().empty());
+}
+
+TEST_F(AplicarConFallos, UnaBaseOcupadaNuncaApartaUnaFila) {
+    dao.conexion().fijarEsperaOcupado(20);
+    encolar(5, 2, 24, "A", {Variante("1"), Variante("Caja")});
+    Conexion puntoDeVenta;
+    puntoDeVenta.abrir(rutaBase());
+    puntoDeVenta.iniciarTransaccion();  // the point of sale holds the write lock
+    for (int n = 0; n < 5; ++n) EXPECT_EQ(pasada(), 5);
+    puntoDeVenta.revertirTransaccion();
+    EXPECT_TRUE(entradas().empty());
+    EXPECT_EQ(pasada(), 0);
+    EXPECT_EQ(funcionDe(5), "X");
+}
+
+TEST_F(AplicarConFallos, EnModoContinuarUnaConsultaFallidaNoDetieneElAplicador) {
+    // The business's own third party has branches, and the table of their places is gone: the
+    // lookup of the business fails. The branch is still stored, and the skipped step recorded.
+    fijarAjuste("Numero Identificacion", "NIT-1");
+    base.ejecutar("INSERT INTO Terceros (IdDocumento, Nombre, SyA) VALUES ('NIT-1', 'Casa', 1)");
+    base.ejecutar("DROP TABLE PSYAG");
+    encolar(1, 2, 8, "A", {Variante("1"), Variante("101")});  // a copy: continue-on-error mode
+    encolar(2, 2, 13, "A",
+            {Variante(""), Variante(""), Variante(""), Variante("00007"), Variante("Norte"),
+             Variante("Calle 1"), Variante("555"), Variante("0000012345")});
+    EXPECT_EQ(pasada(), 0);
+    EXPECT_EQ(funcionDe(2), "X");
+    EXPECT_EQ(consultarFilas(base, "SELECT IdSyA, Nombre, idCliente FROM SucYAgen"),
+              (Filas{{"00007", "Norte", "0000012345"}}));
+    const Filas omitidos = entradas();
+    ASSERT_EQ(omitidos.size(), 1u);
+    EXPECT_EQ(Fila(omitidos[0].begin(), omitidos[0].begin() + 5),
+              (Fila{"omitido", "2", "13", "000001234500002", "1"}));
+}
+
+TEST_F(AplicarConFallos, OtraConexionEscribeMientrasSeMuestraElErrorDeUnConjunto) {
+    base.ejecutar("DROP TABLE ConGen");  // the updatable set of code 24 cannot open
+    encolar(1, 2, 24, "A", {Variante("1"), Variante("Caja")});
+    Conexion puntoDeVenta;
+    puntoDeVenta.abrir(rutaBase());
+    puntoDeVenta.fijarEsperaOcupado(20);
+    int escrituras = 0;
+    interfaz.mientrasSeMuestra = [&] {
+        puntoDeVenta.ejecutar("INSERT INTO XX0100 (NOMBRE, DESCRIPCION) VALUES ('pv', 'x')");
+        ++escrituras;
+    };
+    EXPECT_EQ(pasada(), 1);
+    EXPECT_EQ(interfaz.mensajes.size(), 2u);
+    EXPECT_EQ(escrituras, 2);
+    EXPECT_EQ(pasada(), 1);
+    EXPECT_EQ(interfaz.mensajes.size(), 2u);  // the same error is not shown every cycle
+}
