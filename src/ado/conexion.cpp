@@ -11,6 +11,9 @@
 namespace {
 
 constexpr int kEsperaOcupadoMs = 5000;
+// After the log has been copied into the database, its file is cut back to this size: a large
+// answer does not keep its space on the disk for good.
+constexpr const char* kLimiteDiario = "PRAGMA journal_size_limit=1048576";
 
 void ejecutarDirecto(sqlite3* db, const char* sql, const std::string& contexto) {
     int rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
@@ -24,6 +27,7 @@ void configurar(sqlite3* db, const std::string& ruta) {
     registrarFuncionesJet(db);
     ejecutarDirecto(db, "PRAGMA journal_mode=WAL", ruta);
     ejecutarDirecto(db, "PRAGMA synchronous=FULL", ruta);
+    ejecutarDirecto(db, kLimiteDiario, ruta);
 }
 
 struct Actualizable {
@@ -171,6 +175,21 @@ void Conexion::revertirTransaccion() {
 
 bool Conexion::enTransaccion() const {
     return estado_->db && !sqlite3_get_autocommit(estado_->db);
+}
+
+bool Conexion::truncarDiario() {
+    estado_->exigirAbierta();
+    int enDiario = -1, copiadas = -1;
+    const int rc = sqlite3_wal_checkpoint_v2(estado_->db, nullptr, SQLITE_CHECKPOINT_TRUNCATE,
+                                             &enDiario, &copiadas);
+    return rc == SQLITE_OK && enDiario == copiadas;
+}
+
+std::uintmax_t Conexion::espacioLibre() const {
+    std::error_code ec;
+    const auto espacio = std::filesystem::space(
+        std::filesystem::absolute(estado_->ruta, ec).parent_path(), ec);
+    return ec ? UINTMAX_MAX : espacio.available;
 }
 
 long long Conexion::ultimoRowid() const {

@@ -2,6 +2,7 @@
 // parameters, read-only snapshots, updatable sets over one table, and transactions.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -52,6 +53,12 @@ class Conexion {
     void confirmarTransaccion();
     void revertirTransaccion();
     bool enTransaccion() const;
+
+    // Copies the write-ahead log into the database and truncates it to nothing, freeing its
+    // space on the disk. False when it could not (a reader still needs it, or no space to copy).
+    bool truncarDiario();
+    // Bytes free for this program on the disk that holds the database.
+    std::uintmax_t espacioLibre() const;
 
     // The number of the row the last INSERT added.
     long long ultimoRowid() const;

@@ -42,6 +42,7 @@ void Intercambio::enviarDatos(const std::string& dato) {
         interfaz_.consola("No hay datos para enviar");
         return;
     }
+    loteEnviado_ = DAO_Conexion::idsDelLote(carga);
     intercambiar("servicio/setData", carga);
 }
 
@@ -102,9 +103,9 @@ void Intercambio::procesarRespuesta(const std::string& respuesta) {
         return;
     }
     if (estado_.estado == 1) {
-        gConexion_.setComunicacion(valor->coleccion());
+        gConexion_.setComunicacion(valor->coleccion(), dato);
     } else if (estado_.estado == 2) {
-        gConexion_.marcarEnviados(valor->coleccion());
+        gConexion_.marcarEnviados(valor->coleccion(), loteEnviado_);
     }
 }
 

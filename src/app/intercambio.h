@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QTcpSocket>
 #include <cstdint>
+#include <set>
 #include <string>
 
 #include "app/estado_sincronizador.h"
@@ -64,4 +65,5 @@ class Intercambio : public QObject {
     uint16_t puerto_ = 80;
     QTcpSocket wskConection;
     QEventLoop* espera_ = nullptr;
+    std::set<long> loteEnviado_;  // the IDs of the rows of the last setData
 };

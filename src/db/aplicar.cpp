@@ -35,22 +35,6 @@ const EntradaTabla* entradaDe(int tabla) {
     return nullptr;
 }
 
-// Failures that are no fault of the row and cure themselves: the point of sale holding the
-// database, a full disk, a read-only or failing disk, every delivery table taken. They end the
-// pass as any error does, but never count towards setting the row aside.
-bool fallaPasajera(const ErrorNumerado& e) {
-    switch (e.numero()) {
-        case 3218:  // locked or busy
-        case 3026:  // not enough space on disk
-        case 3027:  // read-only
-        case 3043:  // disk or network error
-        case DAO_Conexion::kSinMesaDomicilio:
-            return true;
-        default:
-            return false;
-    }
-}
-
 FalloSincronizacion falloDe(const FilaCola& fila, const ErrorNumerado* error = nullptr) {
     FalloSincronizacion f;
     f.etapa = EtapaError::aplicacion;
@@ -67,6 +51,20 @@ FalloSincronizacion falloDe(const FilaCola& fila, const ErrorNumerado* error = n
 
 }  // namespace
 
+// They end the pass as any error does, but never count towards setting a row aside.
+bool DAO_Conexion::fallaPasajera(const ErrorNumerado& e) {
+    switch (e.numero()) {
+        case 3218:  // locked or busy: the point of sale holds the database
+        case 3026:  // not enough space on disk
+        case 3027:  // read-only
+        case 3043:  // disk or network error
+        case kSinMesaDomicilio:
+            return true;
+        default:
+            return false;
+    }
+}
+
 long DAO_Conexion::intentosPermitidos() {
     const std::optional<double> valor = leerNumero(getVariableEntorno("Intentos Sincronizador"));
     if (!valor || *valor < 1 || *valor != redondearPar(*valor) || *valor > 1000000)
@@ -78,6 +76,7 @@ void DAO_Conexion::aplicarComunicacion() {
     const std::string nodo = getSyASys();
     Recordset rs = Query(kSeleccion, {Variante(nodo)});
     if (RsVacio(rs)) return;
+    prepararEscritura();
     const std::set<long> apartadas = errores_.filasApartadas();
     const long permitidos = intentosPermitidos();
     continuarEnError_ = false;
@@ -116,6 +115,7 @@ void DAO_Conexion::aplicarEnTransaccion(const FilaCola& fila, long permitidos) {
         conexion_.confirmarTransaccion();
     } catch (const ErrorNumerado& e) {
         conexion_.revertirTransaccion();
+        if (e.numero() == 3026) liberarDiario();
         mostrarAvisosPendientes();
         if (!apartarSiNoSeCura(fila, e, permitidos))
             throw ErrorAplicacion(fila.id(), fila.tabla(), e);

@@ -6,65 +6,12 @@
 #include "comun/error_numerado.h"
 #include "db/dao_conexion.h"
 #include "db/globales.h"
+#include "comun/numeros.h"
+#include "json/analizador.h"
 #include "json/recordset_a_json.h"
 #include "json/valores_json.h"
 
 namespace {
-
-// ---- Receiving -------------------------------------------------------------------------------
-// The received values are bound literally: a text that holds "::" is stored whole, not read as
-// a named parameter.
-
-// The stored row takes the record's members in this order, then its server id in Campo40.
-std::string insercionRecibido() {
-    std::string sql =
-        "INSERT INTO COMUNICACIONES (Servicio, Tabla, Origen, Destino, Funcion, Enviado, "
-        "Campo1, Campo2, Campo3, Campo4, Campo5, Campo6, Campo7, Campo8, Campo9, Campo10,  "
-        "Campo11, Campo12, Campo13, Campo14, Campo15, Campo16, Campo17, Campo18, Campo19, Campo20, "
-        "Campo21, Campo22, Campo23, Campo24, Campo25, Campo26, Campo27, Campo28, Campo29, Campo30, "
-        "Campo31, Campo32, Campo33, Campo34, Campo35, Campo36, Campo37, Campo38, Campo39, Campo40) "
-        "VALUES (";
-    for (int i = 0; i < 46; ++i) sql += i == 0 ? "?" : ", ?";
-    return sql + ")";
-}
-
-// A member of a received record as text. A missing member (5), a Null (94) and an object or
-// array (13) raise: the record cannot be stored as it came.
-std::string textoDe(const DiccionarioJson& registro, std::string_view nombre) {
-    return registro.miembro(nombre).escalar().texto();
-}
-
-void guardarRecibido(DAO_Conexion& dao, const DiccionarioJson& registro, const std::string& id) {
-    Recordset rs = dao.conexion().consultar("SELECT ID FROM COMUNICACIONES WHERE CAMPO40 = ?",
-                                            {Variante(id)}, UsoParametros::Literal);
-    if (!DAO_Conexion::RsVacio(rs)) return;
-    std::vector<Variante> valores;
-    for (const char* nombre : {"Servicio", "Tabla", "Origen", "Destino", "Funcion", "Enviado"})
-        valores.emplace_back(textoDe(registro, nombre));
-    for (int i = 1; i <= 39; ++i)
-        valores.emplace_back(textoDe(registro, "Campo" + std::to_string(i)));
-    valores.emplace_back(id);
-    static const std::string sql = insercionRecibido();
-    dao.conexion().ejecutar(sql, valores, UsoParametros::Literal);
-}
-
-// The receipt tells the server that this node (the record's Destino) holds the record.
-void encolarAcuse(DAO_Conexion& dao, const DiccionarioJson& registro, const std::string& id) {
-    const Variante& tabla = registro.miembro("Tabla").escalar();
-    if (!(tabla.aDouble() > 0)) return;
-    const Variante textoTabla(tabla.texto()), destino(textoDe(registro, "Destino"));
-    Recordset rs = dao.conexion().consultar(
-        "SELECT ID FROM COMUNICACIONES WHERE origen = ? AND destino = '000000000000000' "
-        "AND tabla = ? AND servicio = 0 AND campo1 = ?",
-        {destino, textoTabla, Variante(id)}, UsoParametros::Literal);
-    if (!DAO_Conexion::RsVacio(rs)) return;
-    dao.conexion().ejecutar(
-        "INSERT INTO COMUNICACIONES (Servicio, Tabla, Origen, Destino, Funcion, Enviado, Campo1) "
-        "VALUES (?, ?, ?, ?, ?, ?, ?)",
-        {Variante(int16_t{0}), textoTabla, destino, Variante(kServidorCentral), Variante("A"),
-         Variante(false), Variante(id)},
-        UsoParametros::Literal);
-}
 
 // ---- Sent marking ----------------------------------------------------------------------------
 
@@ -133,33 +80,6 @@ std::string DAO_Conexion::getComunicacion() {
     return recordsetAJson(rs);  // "null" when nothing is pending
 }
 
-// Each record is stored with its receipt in one transaction. A record that fails is reported
-// and skipped: without its receipt, the server sends it again with the next answer.
-long DAO_Conexion::setComunicacion(const ColeccionJson& registros) {
-    long numero = 0;
-    for (const ValorJson& registro : registros) {
-        ++numero;
-        std::string id;
-        conexion_.iniciarTransaccion();
-        try {
-            const DiccionarioJson& campos = registro.diccionario();
-            id = textoDe(campos, "id");
-            if (!id.empty()) guardarRecibido(*this, campos, id);
-            encolarAcuse(*this, campos, id);
-            conexion_.confirmarTransaccion();
-        } catch (const ErrorNumerado& e) {
-            conexion_.revertirTransaccion();
-            interfaz_.consola("Registro recibido " + std::to_string(numero) +
-                              (id.empty() ? "" : " (id " + id + ")") + " no guardado: error " +
-                              std::to_string(e.numero()) + " " + e.descripcion());
-        } catch (...) {
-            conexion_.revertirTransaccion();
-            throw;
-        }
-    }
-    return numero;
-}
-
 void DAO_Conexion::encolarRegistro(Recordset& rs, int tabla, const std::string& funcion,
                                    const std::string& destino) {
     if (destino.empty() || RsVacio(rs)) return;
@@ -191,18 +111,42 @@ void DAO_Conexion::setComunicacionSucursales(Recordset& rs, int tabla, const std
     CerrarRs(otras);
 }
 
-// A confirmation that names no row is reported and skipped; the others are still marked.
-void DAO_Conexion::marcarEnviados(const ColeccionJson& confirmaciones) {
+// A confirmation that names no row is reported and skipped, and so are those that name a row
+// that was not in the batch (all in one line); the others are still marked.
+void DAO_Conexion::marcarEnviados(const ColeccionJson& confirmaciones, const std::set<long>& lote) {
     long numero = 0;
+    std::vector<long> ajenas;
     for (const ValorJson& confirmacion : confirmaciones) {
         ++numero;
-        if (const std::optional<long> id = idConfirmado(confirmacion))
-            setMarcaEnviado(*id);
-        else
+        const std::optional<long> id = idConfirmado(confirmacion);
+        if (!id)
             interfaz_.consola(
                 "Confirmacion " + std::to_string(numero) +
                 " omitida, su valor no es un numero de fila: " + valorDeConfirmacion(confirmacion));
+        else if (lote.contains(*id))
+            setMarcaEnviado(*id);
+        else
+            ajenas.push_back(*id);
     }
+    if (ajenas.empty()) return;
+    std::string lista;
+    for (std::size_t i = 0; i < ajenas.size() && i < 10; ++i)
+        lista += (i ? ", " : "") + std::to_string(ajenas[i]);
+    if (ajenas.size() > 10) lista += ", ...";
+    interfaz_.consola(std::to_string(ajenas.size()) +
+                      " confirmaciones omitidas, sus filas no estaban en el lote enviado: " + lista);
+}
+
+std::set<long> DAO_Conexion::idsDelLote(std::string_view carga) {
+    std::set<long> ids;
+    const std::optional<ValorJson> lote = analizar(carga);
+    if (!lote || !lote->esColeccion()) return ids;
+    for (const ValorJson& fila : lote->coleccion()) {
+        const ValorJson* id = fila.esDiccionario() ? fila.diccionario().buscar("ID") : nullptr;
+        if (!id || id->esDiccionario() || id->esColeccion()) continue;
+        if (const std::optional<double> n = leerNumero(id->escalar().textoONulo())) ids.insert(static_cast<long>(*n));
+    }
+    return ids;
 }
 
 void DAO_Conexion::setMarcaEnviado(long id) {

@@ -47,6 +47,15 @@ void DAO_Conexion::conectar() {
     }
 }
 
+void DAO_Conexion::prepararEscritura() {
+    constexpr std::uintmax_t kMargen = 64u * 1024 * 1024;
+    if (conexion_.abierta() && conexion_.espacioLibre() < kMargen) conexion_.truncarDiario();
+}
+
+void DAO_Conexion::liberarDiario() {
+    if (conexion_.abierta() && !conexion_.enTransaccion()) conexion_.truncarDiario();
+}
+
 void DAO_Conexion::desconectar() {
     conexion_.cerrar();
 }

@@ -22,6 +22,7 @@ inline constexpr const char* kServidorCentral = "000000000000000";
 
 class ColeccionJson;
 class FilaCola;
+class ValorJson;
 
 class DAO_Conexion {
   public:
@@ -86,8 +87,9 @@ class DAO_Conexion {
     // or "null" when nothing is pending.
     std::string getComunicacion();
     // Stores each received record once (by its server id in Campo40) and queues its receipt.
-    // Returns the number of records in the collection.
-    long setComunicacion(const ColeccionJson& registros);
+    // `fuente` is the text the records were parsed from: a record refused too many times is
+    // kept as it came. Returns the number of records in the collection.
+    long setComunicacion(const ColeccionJson& registros, std::string_view fuente = {});
     // The current row of `rs` as one outbound queue row (Servicio 2) for `destino`.
     void encolarRegistro(Recordset& rs, int tabla, const std::string& funcion,
                          const std::string& destino);
@@ -95,8 +97,11 @@ class DAO_Conexion {
     void encolarRegistros(Recordset& rs, int tabla);
     // The current row of `rs` for the central server and for every other branch of the client.
     void setComunicacionSucursales(Recordset& rs, int tabla, const std::string& funcion);
-    // Marks sent the rows whose IDs the server confirmed ("valor" of each element).
-    void marcarEnviados(const ColeccionJson& confirmaciones);
+    // Marks sent the rows whose IDs the server confirmed ("valor" of each element), of those in
+    // `lote`, the batch just sent: a confirmation of any other row is ignored.
+    void marcarEnviados(const ColeccionJson& confirmaciones, const std::set<long>& lote);
+    // The IDs of the rows in a payload of getComunicacion.
+    static std::set<long> idsDelLote(std::string_view carga);
     void setMarcaEnviado(long id);
     // Purges the confirmed outbound rows and the applied inbound rows.
     void eliminarEnviados();
@@ -146,6 +151,9 @@ class DAO_Conexion {
     long intentosPermitidos();
     // What failed and was set aside or skipped.
     ErroresSincronizador& errores() { return errores_; }
+    // Failures that are no fault of a row or record and cure themselves (the database busy, a
+    // full, read-only or failing disk, no free delivery table): they never set anything aside.
+    static bool fallaPasajera(const ErrorNumerado& error);
 
     // ---- Third parties (db/terceros.cpp) -------------------------------------------------------
 
@@ -201,6 +209,17 @@ class DAO_Conexion {
 
   private:
     using Aplicador = void (DAO_Conexion::*)(const FilaCola&, Recordset&);
+    class ResumenRecepcion;
+
+    void recibirRegistro(const ValorJson& registro, const std::string& id, std::string_view texto,
+                         long permitidos);
+    bool guardarAparte(const ValorJson& registro, const std::string& id, std::string_view texto,
+                       const ErrorNumerado& error, long permitidos);
+    // Before a write: with little space left on the disk, the write-ahead log is emptied first,
+    // so that a write that fails for lack of space leaves nothing committed in it.
+    void prepararEscritura();
+    // After a write failed for lack of space: the log is copied into the database and truncated.
+    void liberarDiario();
 
     void aplicarEnTransaccion(const FilaCola& fila, long permitidos);
     void aplicarFila(const FilaCola& fila);

@@ -3,6 +3,7 @@
 #include "comun/error_numerado.h"
 #include "comun/numeros.h"
 #include "comun/utf8.h"
+#include "comun/windows1252.h"
 
 namespace {
 
@@ -64,7 +65,7 @@ private:
     std::string analizarCadena();
     void analizarEscape(std::string& cadena);
     char32_t leerUnidadUtf16();
-    Variante analizarNumero();
+    ValorJson analizarNumero();
     Variante analizarBooleano();
     Variante analizarNulo();
 
@@ -142,7 +143,7 @@ ValorJson Analizador::analizarValor() {
         case 't':
         case 'f': return ValorJson(analizarBooleano());
         case 'n': return ValorJson(analizarNulo());
-        default: return ValorJson(analizarNumero());
+        default: return analizarNumero();
     }
 }
 
@@ -198,12 +199,14 @@ ColeccionJson Analizador::analizarArreglo() {
             ++pos_;
             saltarEspacios();
         }
+        saltarEspacios();
+        const std::size_t inicio = pos_;
         ValorJson valor = analizarValor();
         if (fallo()) {
             anotar(tomarFallo() + ": " + std::string(caracteresDesdePosicion(20)));
             break;
         }
-        coleccion.agregar(std::move(valor));
+        coleccion.agregar(std::move(valor), {inicio, pos_});
     }
     return coleccion;
 }
@@ -282,6 +285,10 @@ void Analizador::analizarEscape(std::string& cadena) {
                     pos_ = antes;  // not a pair: the second escape is read on its own
                 }
             }
+            // The exchange escapes a character by its Windows-1252 code: \u0080 is the euro sign,
+            // never the control character of that number.
+            if (unidad >= 0x80 && unidad <= 0x9F)
+                unidad = caracterWindows1252(static_cast<unsigned char>(unidad));
             agregarUtf8(cadena, unidad);  // a lone surrogate is written as U+FFFD
             return;
         }
@@ -304,18 +311,20 @@ char32_t Analizador::leerUnidadUtf16() {
     return unidad;
 }
 
-// The characters of a number, read under the regional format. The text ending among them gives
-// no value (Empty); characters that do not make a number are a fault of the enclosing value.
-Variante Analizador::analizarNumero() {
+// The characters of a number, read under the regional format, and kept as written. The text
+// ending among them gives no value (Empty); characters that do not make a number are a fault of
+// the enclosing value.
+ValorJson Analizador::analizarNumero() {
     const std::size_t inicio = pos_;
     while (pos_ < t_.size() && esCaracterDeNumero(t_[pos_])) ++pos_;
-    if (alFinal()) return Variante();
-    const auto numero = leerNumero(t_.substr(inicio, pos_ - inicio));
+    if (alFinal()) return ValorJson();
+    const std::string_view digitos = t_.substr(inicio, pos_ - inicio);
+    const auto numero = leerNumero(digitos);
     if (!numero) {
         fallo_ = errores::tiposNoCoinciden().descripcion();
-        return Variante();
+        return ValorJson();
     }
-    return Variante(*numero);
+    return ValorJson(Variante(*numero), std::string(digitos));
 }
 
 // An invalid literal stops the whole parse: read on, it would be met again and again.

@@ -32,13 +32,21 @@ ErrorNumerado objetoRequerido() { return ErrorNumerado(424, "Object required"); 
 
 // ---- ColeccionJson
 
-void ColeccionJson::agregar(ValorJson valor) { elementos_.push_back(std::move(valor)); }
+void ColeccionJson::agregar(ValorJson valor, TramoJson tramo) {
+    elementos_.push_back(std::move(valor));
+    tramos_.push_back(tramo);
+}
 
 long ColeccionJson::cantidad() const { return static_cast<long>(elementos_.size()); }
 
 const ValorJson& ColeccionJson::elemento(long indice) const {
     if (indice < 1 || indice > cantidad()) throw ErrorNumerado(9, "Subscript out of range");
     return elementos_[indice - 1];
+}
+
+TramoJson ColeccionJson::tramo(long indice) const {
+    elemento(indice);
+    return tramos_[indice - 1];
 }
 
 std::vector<ValorJson>::const_iterator ColeccionJson::begin() const { return elementos_.begin(); }
@@ -104,6 +112,8 @@ void DiccionarioJson::ampliarIndice(std::size_t casillas) {
 // ---- ValorJson
 
 ValorJson::ValorJson(Variante escalar) : valor_(std::move(escalar)) {}
+ValorJson::ValorJson(Variante numero, std::string digitos)
+    : valor_(std::move(numero)), digitos_(std::move(digitos)) {}
 ValorJson::ValorJson(DiccionarioJson diccionario) : valor_(std::move(diccionario)) {}
 ValorJson::ValorJson(ColeccionJson coleccion) : valor_(std::move(coleccion)) {}
 

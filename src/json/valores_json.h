@@ -13,19 +13,29 @@
 class ValorJson;
 struct MiembroJson;
 
-// An array: its values in order; the first is number 1.
+// Where a value was in the text it was read from: bytes [inicio, fin).
+struct TramoJson {
+    std::size_t inicio = 0;
+    std::size_t fin = 0;
+};
+
+// An array: its values in order; the first is number 1. Each keeps where it was in the text it
+// was read from, so that a record can be kept exactly as it came.
 class ColeccionJson {
 public:
-    void agregar(ValorJson valor);
+    void agregar(ValorJson valor, TramoJson tramo = {});
     long cantidad() const;
     // Error 9 "Subscript out of range" outside 1 .. cantidad().
     const ValorJson& elemento(long indice) const;
+    // Where element `indice` was in the parsed text (an empty stretch for one added otherwise).
+    TramoJson tramo(long indice) const;
 
     std::vector<ValorJson>::const_iterator begin() const;
     std::vector<ValorJson>::const_iterator end() const;
 
 private:
     std::vector<ValorJson> elementos_;
+    std::vector<TramoJson> tramos_;
 };
 
 // An object: its members in the order they were added; one member per key.
@@ -62,6 +72,8 @@ class ValorJson {
 public:
     ValorJson() = default;  // the Empty value
     ValorJson(Variante escalar);
+    // A number read from text, with the digits it was written with.
+    ValorJson(Variante numero, std::string digitos);
     ValorJson(DiccionarioJson diccionario);
     ValorJson(ColeccionJson coleccion);
 
@@ -69,12 +81,16 @@ public:
     bool esColeccion() const;
     // Text, number, Boolean, Null or Empty; error 13 "Type mismatch" for an object or array.
     const Variante& escalar() const;
+    // A number as it was written ("12345678901234567"), every digit kept, which the Double it is
+    // read as may not hold; the empty text for any other value.
+    const std::string& digitos() const { return digitos_; }
     // Error 424 "Object required" when the value is not of that kind.
     const DiccionarioJson& diccionario() const;
     const ColeccionJson& coleccion() const;
 
 private:
     std::variant<Variante, DiccionarioJson, ColeccionJson> valor_;
+    std::string digitos_;
 };
 
 struct MiembroJson {

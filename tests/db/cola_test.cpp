@@ -53,7 +53,7 @@ TEST_F(Cola, UnaFilaSalienteDesdeQueSeEncolaHastaQueSePurga) {
     for (int i = 4; i <= 40; ++i) esperados.emplace_back("Campo" + std::to_string(i), "");
     EXPECT_EQ(miembros, esperados);
 
-    dao.marcarEnviados(confirmacion(1));
+    dao.marcarEnviados(confirmacion(1), {1});
     EXPECT_EQ(dao.getComunicacion(), "null");
     EXPECT_EQ(cola({"Enviado"}), (Filas{{"True"}}));  // kept until the purge
     dao.eliminarEnviados();
@@ -104,7 +104,7 @@ TEST_F(Cola, UnRegistroRecibidoSeGuardaUnaVezConSuAcuseYSePurgaAplicado) {
     // Only the receipt leaves; once confirmed, and the record applied, both are purged.
     const std::vector<std::string> ids = miembroDeCada(dao.getComunicacion(), "ID");
     ASSERT_EQ(ids.size(), 1u);
-    dao.marcarEnviados(confirmacion(std::stol(ids[0])));
+    dao.marcarEnviados(confirmacion(std::stol(ids[0])), {std::stol(ids[0])});
     base.ejecutar("UPDATE COMUNICACIONES SET FUNCION = 'X' WHERE Servicio = 2");
     dao.eliminarEnviados();
     EXPECT_TRUE(cola({"ID"}).empty());
@@ -120,7 +120,7 @@ TEST_F(Cola, UnRegistroAplicadoEsperaASuAcuseAntesDePurgarse) {
     EXPECT_EQ(cola({"Servicio", "Funcion"}), (Filas{{"2", "X"}, {"0", "A"}}));
 
     const std::vector<std::string> ids = miembroDeCada(dao.getComunicacion(), "ID");
-    dao.marcarEnviados(confirmacion(std::stol(ids.at(0))));
+    dao.marcarEnviados(confirmacion(std::stol(ids.at(0))), {std::stol(ids.at(0))});
     dao.eliminarEnviados();
     EXPECT_TRUE(cola({"ID"}).empty());
 }
@@ -134,7 +134,7 @@ TEST_F(Cola, SoloLasTablasPositivasLlevanAcuse) {
         {"77", "12", {{"2", "contenido", "77"}, {"0", "77", "NULL"}}},
         {"78", "0", {{"2", "contenido", "78"}}},
         {"79", "-3", {{"2", "contenido", "79"}}},
-        {"", "5", {{"0", "", "NULL"}}},  // without an id nothing is stored, but the receipt goes
+        {"", "5", {}},  // without an id: nothing stored, no receipt
     };
     for (const auto& c : casos) {
         base.ejecutar("DELETE FROM COMUNICACIONES");
@@ -173,7 +173,7 @@ TEST_F(Cola, LosValoresRecibidosSeGuardanTalComoLlegan) {
 }
 
 // A record and its receipt are written together: when the receipt cannot be written, the record
-// is not kept either, and it is stored whole when it comes again.
+// is not kept either, and it is stored whole when it comes again. A missing member is empty.
 TEST_F(Cola, UnRegistroQueFallaSeInformaYLosSiguientesSeGuardan) {
     base.ejecutar(
         "CREATE TRIGGER acuse_imposible BEFORE INSERT ON COMUNICACIONES "
@@ -184,41 +184,45 @@ TEST_F(Cola, UnRegistroQueFallaSeInformaYLosSiguientesSeGuardan) {
     const ColeccionJson llegada = respuesta(
         {registro("98", "12"), registro("99", "12"), sinCampo7, "5", registro("100", "12")});
     EXPECT_EQ(dao.setComunicacion(llegada), 5);
-    EXPECT_EQ(cola({"Servicio", "Campo1", "Campo40"}), (Filas{{"2", "contenido", "98"},
-                                                              {"0", "98", "NULL"},
-                                                              {"2", "contenido", "100"},
-                                                              {"0", "100", "NULL"}}));
-    ASSERT_EQ(interfaz.lineasConsola.size(), 3u);
-    EXPECT_NE(interfaz.lineasConsola[0].find("Registro recibido 2 (id 99) no guardado"),
-              std::string::npos);
-    EXPECT_NE(interfaz.lineasConsola[1].find("Campo7"), std::string::npos);
-    EXPECT_NE(interfaz.lineasConsola[2].find("Registro recibido 4 no guardado"), std::string::npos);
+    EXPECT_EQ(cola({"Servicio", "Campo1", "Campo7", "Campo40"}),
+              (Filas{{"2", "contenido", "", "98"},
+                     {"0", "98", "NULL", "NULL"},
+                     {"2", "contenido", "", "97"},
+                     {"0", "97", "NULL", "NULL"},
+                     {"2", "contenido", "", "100"},
+                     {"0", "100", "NULL", "NULL"}}));
+    ASSERT_EQ(interfaz.lineasConsola.size(), 2u);
+    EXPECT_EQ(interfaz.lineasConsola[0], "Registro recibido 4 sin id: se omite");
+    EXPECT_EQ(interfaz.lineasConsola[1].rfind("Registro recibido 2 (id 99) no guardado: error ", 0),
+              0u);
 
     base.ejecutar("DROP TRIGGER acuse_imposible");
     dao.setComunicacion(llegada);
     EXPECT_EQ(columna("SELECT Campo1 FROM COMUNICACIONES WHERE Servicio = 0 ORDER BY ID", "Campo1"),
-              (std::vector<std::string>{"98", "100", "99"}));
+              (std::vector<std::string>{"98", "97", "100", "99"}));
     EXPECT_EQ(
         columna("SELECT Campo40 FROM COMUNICACIONES WHERE Servicio = 2 ORDER BY ID", "Campo40"),
-        (std::vector<std::string>{"98", "100", "99"}));
+        (std::vector<std::string>{"98", "97", "100", "99"}));
 }
 
 TEST_F(Cola, MarcarEnviadosOmiteLoQueNoNombraUnaFila) {
     const long a = agregarFila({}), b = agregarFila({}), c = agregarFila({}), d = agregarFila({});
-    dao.marcarEnviados(coleccionDe("[]"));
+    dao.marcarEnviados(coleccionDe("[]"), {a, b, c, d});
     dao.marcarEnviados(coleccionDe(
         "[{\"valor\":\"" + std::to_string(a) + "\"}, {\"valor\":" + std::to_string(b) +
         "}, {\"valor\":\"abc\"}, {\"valor\":\"1 OR 1=1\"}, {\"valor\":\"2.5\"}, "
         "{\"valor\":7.5}, {\"valor\":\"\"}, {\"otro\":\"1\"}, 5, {\"valor\":\"999999\"}, "
         "{\"valor\":\"" +
-        std::to_string(c) + "\"}]"));
+        std::to_string(c) + "\"}]"), {a, b, c, d});
     EXPECT_EQ(columna("SELECT ID FROM COMUNICACIONES WHERE Enviado = TRUE ORDER BY ID", "ID"),
               (std::vector<std::string>{std::to_string(a), std::to_string(b), std::to_string(c)}));
     EXPECT_EQ(columna("SELECT ID FROM COMUNICACIONES WHERE Enviado = FALSE", "ID"),
               (std::vector<std::string>{std::to_string(d)}));
-    ASSERT_EQ(interfaz.lineasConsola.size(), 7u);
+    ASSERT_EQ(interfaz.lineasConsola.size(), 8u);
     EXPECT_EQ(interfaz.lineasConsola[0],
               "Confirmacion 3 omitida, su valor no es un numero de fila: \"abc\"");
+    EXPECT_EQ(interfaz.lineasConsola[7],
+              "1 confirmaciones omitidas, sus filas no estaban en el lote enviado: 999999");
 }
 
 TEST_F(Cola, LaPurgaQuitaLasSalientesConfirmadasYLasEntrantesAplicadas) {
@@ -301,3 +305,74 @@ TEST_F(Cola, LasBusquedasDeLoRecibidoUsanIndices) {
 }
 
 }  // namespace
+
+// ---- Received records that cannot be stored, and confirmations of rows never sent ------------
+
+// A server that confirms more than it was sent must not make the node purge rows it never sent.
+TEST_F(Cola, SoloSeMarcanLasFilasDelLoteEnviado) {
+    std::vector<long> ids;
+    for (int i = 0; i < 60; ++i) ids.push_back(agregarFila({}));
+    const std::set<long> lote = DAO_Conexion::idsDelLote(dao.getComunicacion());
+    ASSERT_EQ(lote.size(), 50u);
+    std::string todas = "[";
+    for (long id = 1; id <= 200; ++id)
+        todas += (id > 1 ? "," : "") + std::string("{\"valor\":\"") + std::to_string(id) + "\"}";
+    dao.marcarEnviados(coleccionDe(todas + "]"), lote);
+    EXPECT_EQ(columna("SELECT COUNT(*) AS N FROM COMUNICACIONES WHERE Enviado = TRUE", "N"),
+              (std::vector<std::string>{"50"}));
+    EXPECT_EQ(miembroDeCada(dao.getComunicacion(), "ID").size(), 10u);
+    ASSERT_EQ(interfaz.lineasConsola.size(), 1u);
+    EXPECT_EQ(interfaz.lineasConsola[0].rfind("150 confirmaciones omitidas", 0), 0u);
+}
+
+TEST_F(Cola, LosMiembrosQueFaltanSonVaciosYLosNumerosGuardanSusCifras) {
+    std::string sinCampo39 = registro("1", "12");
+    sinCampo39.replace(sinCampo39.find(",\"Campo39\":\"c39\""), 16, "");
+    std::string idNumerico = registro("x", "12");
+    idNumerico.replace(idNumerico.find("\"id\":\"x\""), 8, "\"id\":12345678901234567");
+    std::string campoNumerico = registro("3", "12");
+    campoNumerico.replace(campoNumerico.find("\"contenido\""), 11, "0.10");
+    dao.setComunicacion(respuesta({sinCampo39, idNumerico, campoNumerico}));
+    EXPECT_EQ(cola({"Servicio", "Campo1", "Campo39", "Campo40"}),
+              (Filas{{"2", "contenido", "", "1"},
+                     {"0", "1", "NULL", "NULL"},
+                     {"2", "contenido", "c39", "12345678901234567"},
+                     {"0", "12345678901234567", "NULL", "NULL"},
+                     {"2", "0.10", "c39", "3"},
+                     {"0", "3", "NULL", "NULL"}}));
+    EXPECT_TRUE(interfaz.lineasConsola.empty());
+}
+
+// A record that can never be stored is refused (no receipt: the server sends it again) until
+// its third refusal; then it is kept whole, as it came, and its receipt queued.
+TEST_F(Cola, UnRegistroRechazadoTresVecesSeGuardaApartadoConSuAcuse) {
+    std::string conObjeto = registro("55", "12");
+    conObjeto.replace(conObjeto.find("\"contenido\""), 11, "{\"a\":1}");
+    const std::string texto = "[" + conObjeto + ",\n" + registro("56", "12") + "]";
+    auto recibir = [&] { dao.setComunicacion(coleccionDe(texto), texto); };
+    auto entradas = [&] {
+        return consultarFilas(base,
+                              "SELECT Etapa, Estado, IdServidor, Tabla, Origen, Intentos, Numero "
+                              "FROM ERRORES_SINCRONIZADOR");
+    };
+    for (int vez = 1; vez <= 2; ++vez) {
+        recibir();
+        EXPECT_EQ(columna("SELECT Campo1 FROM COMUNICACIONES WHERE Servicio = 0", "Campo1"),
+                  (std::vector<std::string>{"56"}));
+        EXPECT_EQ(entradas(), (Filas{{"recepcion", "fallando", "55", "12", "000001234500001",
+                                      std::to_string(vez), "13"}}));
+    }
+    recibir();
+    EXPECT_EQ(columna("SELECT Campo1 FROM COMUNICACIONES WHERE Servicio = 0 ORDER BY ID", "Campo1"),
+              (std::vector<std::string>{"56", "55"}));
+    EXPECT_EQ(entradas(),
+              (Filas{{"recepcion", "apartada", "55", "12", "000001234500001", "3", "13"}}));
+    EXPECT_EQ(columna("SELECT Registro FROM ERRORES_SINCRONIZADOR", "Registro"),
+              (std::vector<std::string>{conObjeto}));
+    EXPECT_EQ(columna("SELECT COUNT(*) AS N FROM COMUNICACIONES WHERE Campo40 = '55'", "N"),
+              (std::vector<std::string>{"0"}));
+
+    recibir();  // sent again before the receipt reached the server: nothing more is stored
+    EXPECT_EQ(cola({"Servicio"}).size(), 3u);
+    EXPECT_EQ(entradas().size(), 1u);
+}

@@ -1,0 +1,208 @@
+// Receiving: the records of a getData answer stored in the queue, each with its receipt.
+
+#include <map>
+#include <string>
+
+#include "comun/error_numerado.h"
+#include "comun/numeros.h"
+#include "db/dao_conexion.h"
+#include "json/valores_json.h"
+
+namespace {
+
+// The received values are bound literally: a text that holds "::" is stored whole, not read as
+// a named parameter.
+
+// The stored row takes the record's members in this order, then its server id in Campo40.
+std::string insercionRecibido() {
+    std::string sql =
+        "INSERT INTO COMUNICACIONES (Servicio, Tabla, Origen, Destino, Funcion, Enviado, "
+        "Campo1, Campo2, Campo3, Campo4, Campo5, Campo6, Campo7, Campo8, Campo9, Campo10,  "
+        "Campo11, Campo12, Campo13, Campo14, Campo15, Campo16, Campo17, Campo18, Campo19, Campo20, "
+        "Campo21, Campo22, Campo23, Campo24, Campo25, Campo26, Campo27, Campo28, Campo29, Campo30, "
+        "Campo31, Campo32, Campo33, Campo34, Campo35, Campo36, Campo37, Campo38, Campo39, Campo40) "
+        "VALUES (";
+    for (int i = 0; i < 46; ++i) sql += i == 0 ? "?" : ", ?";
+    return sql + ")";
+}
+
+// A member of a received record as text. An absent member is the empty text, as the runtime's
+// dictionary gives it; a number keeps the digits it was written with. A Null (94) and an object
+// or array (13) raise: the record cannot be stored as it came.
+std::string textoDe(const DiccionarioJson& registro, std::string_view nombre) {
+    const ValorJson* valor = registro.buscar(nombre);
+    if (!valor) return {};
+    if (!valor->digitos().empty()) return valor->digitos();
+    return valor->escalar().texto();
+}
+
+// The record's id, or the empty text when it has none that can be read.
+std::string idDe(const ValorJson& registro) {
+    if (!registro.esDiccionario()) return {};
+    try {
+        return textoDe(registro.diccionario(), "id");
+    } catch (const ErrorNumerado&) {
+        return {};
+    }
+}
+
+void guardarRecibido(Conexion& c, const DiccionarioJson& registro, const std::string& id) {
+    Recordset rs = c.consultar("SELECT ID FROM COMUNICACIONES WHERE CAMPO40 = ?", {Variante(id)},
+                               UsoParametros::Literal);
+    if (!DAO_Conexion::RsVacio(rs)) return;
+    std::vector<Variante> valores;
+    for (const char* nombre : {"Servicio", "Tabla", "Origen", "Destino", "Funcion", "Enviado"})
+        valores.emplace_back(textoDe(registro, nombre));
+    for (int i = 1; i <= 39; ++i)
+        valores.emplace_back(textoDe(registro, "Campo" + std::to_string(i)));
+    valores.emplace_back(id);
+    static const std::string sql = insercionRecibido();
+    c.ejecutar(sql, valores, UsoParametros::Literal);
+}
+
+// The receipt tells the server that this node (the record's Destino) holds the record; a record
+// whose Tabla is not above 0 gets none.
+void encolarAcuse(Conexion& c, const DiccionarioJson& registro, const std::string& id) {
+    const std::string tabla = textoDe(registro, "Tabla");
+    const std::optional<double> numero = leerNumero(tabla);
+    if (!numero || !(*numero > 0)) return;
+    const Variante textoTabla(tabla), destino(textoDe(registro, "Destino"));
+    Recordset rs = c.consultar(
+        "SELECT ID FROM COMUNICACIONES WHERE origen = ? AND destino = '000000000000000' "
+        "AND tabla = ? AND servicio = 0 AND campo1 = ?",
+        {destino, textoTabla, Variante(id)}, UsoParametros::Literal);
+    if (!DAO_Conexion::RsVacio(rs)) return;
+    c.ejecutar(
+        "INSERT INTO COMUNICACIONES (Servicio, Tabla, Origen, Destino, Funcion, Enviado, Campo1) "
+        "VALUES (?, ?, ?, ?, ?, ?, ?)",
+        {Variante(int16_t{0}), textoTabla, destino, Variante(kServidorCentral), Variante("A"),
+         Variante(false), Variante(id)},
+        UsoParametros::Literal);
+}
+
+FalloSincronizacion falloDe(const ValorJson& registro, const std::string& id,
+                            const ErrorNumerado& error) {
+    FalloSincronizacion f;
+    f.etapa = EtapaError::recepcion;
+    f.idServidor = id;
+    f.numero = error.numero();
+    f.descripcion = error.descripcion();
+    if (!registro.esDiccionario()) return f;
+    const DiccionarioJson& campos = registro.diccionario();
+    try {
+        f.origen = textoDe(campos, "Origen");
+        f.tabla = static_cast<int>(leerNumero(textoDe(campos, "Tabla")).value_or(0));
+    } catch (const ErrorNumerado&) {
+    }
+    return f;
+}
+
+}  // namespace
+
+// What went wrong with the records of one answer: one console line per distinct error, with
+// how many records it stopped, instead of one line per record.
+class DAO_Conexion::ResumenRecepcion {
+  public:
+    void anotar(long numero, const std::string& id, const ErrorNumerado& error) {
+        auto& registros = fallos_[{error.numero(), error.descripcion()}];
+        registros.push_back(id.empty() ? "registro " + std::to_string(numero) : "id " + id);
+        ultimo_[{error.numero(), error.descripcion()}] = numero;
+    }
+    void informar(Interfaz& interfaz) const {
+        for (const auto& [error, registros] : fallos_) {
+            const std::string causa =
+                ": error " + std::to_string(error.first) + " " + error.second;
+            if (registros.size() == 1) {
+                interfaz.consola("Registro recibido " + std::to_string(ultimo_.at(error)) + " (" +
+                                 registros.front() + ") no guardado" + causa);
+                continue;
+            }
+            std::string lista;
+            for (std::size_t i = 0; i < registros.size() && i < 10; ++i)
+                lista += (i ? ", " : "") + registros[i];
+            if (registros.size() > 10) lista += ", ...";
+            interfaz.consola(std::to_string(registros.size()) +
+                             " registros recibidos no guardados (" + lista + ")" + causa);
+        }
+    }
+
+  private:
+    std::map<std::pair<long, std::string>, std::vector<std::string>> fallos_;
+    std::map<std::pair<long, std::string>, long> ultimo_;
+};
+
+// Each record is stored with its receipt in one transaction. A record that fails is rolled back
+// and left without a receipt, so that the server sends it again; one that is refused
+// intentosPermitidos() times is kept whole in the error table instead, and its receipt queued.
+// A full disk stops the answer: the records after it are not tried, and come again.
+long DAO_Conexion::setComunicacion(const ColeccionJson& registros, std::string_view fuente) {
+    const long permitidos = intentosPermitidos();
+    prepararEscritura();
+    ResumenRecepcion resumen;
+    bool discoLleno = false;
+    for (long numero = 1; numero <= registros.cantidad(); ++numero) {
+        const ValorJson& registro = registros.elemento(numero);
+        const std::string id = idDe(registro);
+        if (id.empty()) {
+            interfaz_.consola("Registro recibido " + std::to_string(numero) +
+                              " sin id: se omite");
+            continue;
+        }
+        if (discoLleno) {
+            resumen.anotar(numero, id, ErrorNumerado(3026, "Not enough space on disk."));
+            continue;
+        }
+        const TramoJson tramo = registros.tramo(numero);
+        const std::string_view texto =
+            tramo.fin > tramo.inicio && tramo.fin <= fuente.size()
+                ? fuente.substr(tramo.inicio, tramo.fin - tramo.inicio)
+                : std::string_view();
+        try {
+            recibirRegistro(registro, id, texto, permitidos);
+        } catch (const ErrorNumerado& e) {
+            resumen.anotar(numero, id, e);
+            discoLleno = e.numero() == 3026;
+            if (discoLleno) liberarDiario();
+        }
+    }
+    resumen.informar(interfaz_);
+    return registros.cantidad();
+}
+
+void DAO_Conexion::recibirRegistro(const ValorJson& registro, const std::string& id,
+                                   std::string_view texto, long permitidos) {
+    try {
+        conexion_.iniciarTransaccion();
+        const DiccionarioJson& campos = registro.diccionario();
+        if (!errores_.registroApartado(id)) guardarRecibido(conexion_, campos, id);
+        encolarAcuse(conexion_, campos, id);
+        conexion_.confirmarTransaccion();
+        return;
+    } catch (const ErrorNumerado& e) {
+        conexion_.revertirTransaccion();
+        if (!guardarAparte(registro, id, texto, e, permitidos)) throw;
+    }
+}
+
+// A record refused for the permitidos-th time is kept whole, as it came, and its receipt queued,
+// so that the server stops sending it and nothing is lost. True when it was kept.
+bool DAO_Conexion::guardarAparte(const ValorJson& registro, const std::string& id,
+                                 std::string_view texto, const ErrorNumerado& error,
+                                 long permitidos) {
+    if (fallaPasajera(error)) return false;
+    const FalloSincronizacion fallo = falloDe(registro, id, error);
+    try {
+        if (errores_.anotarFallo(fallo) < permitidos) return false;
+        conexion_.iniciarTransaccion();
+        errores_.apartar(fallo, std::string(texto));
+        if (registro.esDiccionario()) encolarAcuse(conexion_, registro.diccionario(), id);
+        conexion_.confirmarTransaccion();
+    } catch (const ErrorNumerado&) {
+        conexion_.revertirTransaccion();
+        return false;
+    }
+    interfaz_.consola("Registro recibido (id " + id + ") guardado aparte tras " +
+                      std::to_string(permitidos) + " intentos: error " +
+                      std::to_string(error.numero()) + " " + error.descripcion());
+    return true;
+}
