@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "ado/recordset.h"
+#include "comun/numeros.h"
 
 namespace {
 
@@ -112,8 +113,12 @@ std::vector<FilaCentral> AlmacenCentral::entregar(const std::string& nodo, int l
                                        {Variante(nodo), Variante(entregadosAntesDe)});
         for (; !rs.Eof(); rs.MoveNext()) {
             filas.push_back(leerFila(rs));
-            base_.ejecutar("UPDATE FILAS SET Entregada = ? WHERE Id = ?",
-                           {Variante(ahora), Variante(static_cast<int32_t>(filas.back().id))});
+            // A record whose Tabla is not above 0 gets no receipt: it is delivered once.
+            const std::optional<double> tabla = leerNumero(filas.back().tabla);
+            const bool sinAcuse = !tabla || !(*tabla > 0);
+            base_.ejecutar("UPDATE FILAS SET Entregada = ?, Acusada = ? WHERE Id = ?",
+                           {Variante(ahora), Variante(static_cast<int32_t>(sinAcuse ? 1 : 0)),
+                            Variante(static_cast<int32_t>(filas.back().id))});
         }
     });
     return filas;

@@ -96,8 +96,29 @@ TEST_F(Analizar, InterpretaLosEscapesDeLasCadenas) {
         {R"(["\uD83D\uDE00"])", "[\"😀\"]", ""},        // a surrogate pair
         {R"(["\uD83Dx"])", "[\"\xEF\xBF\xBDx\"]", ""},  // a lone surrogate
         {R"(['it"s'])", "[\"it\"s\"]", ""},
+        // The exchange escapes by Windows-1252 code: 0x80..0x9F are those characters.
+        {R"(["O\u0092Brien \u0096 caf\u00E9\u0085 \u0099 \u0080 \u0093x\u0094"])",
+         "[\"O’Brien – café… ™ € “x”\"]", ""},
+        {R"(["\u0081\u008D\u008F\u0090\u009D"])", "[\"\u0081\u008D\u008F\u0090\u009D\"]", ""},
     };
     for (const auto& c : casos) comprobar(c);
+}
+
+// A number keeps the digits it was written with, which a Double may not hold; each element of an
+// array keeps where it was in the text, so that a record can be kept exactly as it came.
+TEST_F(Analizar, GuardaLasCifrasDeLosNumerosYElTramoDeCadaElemento) {
+    const std::string texto = R"( [ {"id": 12345678901234567, "b": "x"} ,7.50, "s"] )";
+    const auto valor = analizar(texto);
+    ASSERT_TRUE(valor.has_value());
+    const ColeccionJson& c = valor->coleccion();
+    EXPECT_EQ(c.elemento(1).diccionario().miembro("id").digitos(), "12345678901234567");
+    EXPECT_EQ(c.elemento(2).digitos(), "7.50");
+    EXPECT_EQ(c.elemento(3).digitos(), "");
+    std::vector<std::string> tramos;
+    for (long i = 1; i <= c.cantidad(); ++i)
+        tramos.push_back(texto.substr(c.tramo(i).inicio, c.tramo(i).fin - c.tramo(i).inicio));
+    EXPECT_EQ(tramos, (std::vector<std::string>{R"({"id": 12345678901234567, "b": "x"})", "7.50",
+                                                R"("s")"}));
 }
 
 TEST_F(Analizar, SinObjetoNiArregloNoDevuelveNada) {

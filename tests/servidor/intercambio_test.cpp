@@ -200,3 +200,24 @@ TEST_F(IntercambioCentral, UnaConexionSinPeticionCompletaSeCierraAlCaboDeLaEsper
     EXPECT_TRUE(i.cerrada);
     EXPECT_EQ(i.bytes, "");
 }
+
+// A node queues no receipt for a record whose Tabla is not above 0: the relay hands it out once
+// instead of waiting for a receipt that never comes.
+TEST_F(IntercambioCentral, UnaFilaSinAcusePosibleSeEntregaUnaVez) {
+    enviar(kNodoA, {filaJson(1, "2", "0", kNodoA, kNodoB, {"cero"}),
+                    filaJson(2, "2", "-3", kNodoA, kNodoB, {"negativa"}),
+                    filaJson(3, "2", "12", kNodoA, kNodoB, {"doce"})});
+    EXPECT_EQ(ids(recibir(kNodoB), "Campo1"),
+              (std::vector<std::string>{"cero", "negativa", "doce"}));
+    EXPECT_EQ(ids(recibir(kNodoB), "Campo1"), (std::vector<std::string>{"doce"}));
+}
+
+// The writer escapes 0x80..0x9F by their Windows-1252 codes; the relay reads them back as those
+// characters, so that what a word processor wrote reaches the other branch as it was.
+TEST_F(IntercambioCentral, LosCaracteresDeWindows1252LleganComoSeEscribieron) {
+    const std::string texto = "O’Brien – café… ™ € “x” ‚ƒ„†‡ˆ‰Š‹ŒŽ‘•—˜š›œžŸ";
+    enviar(kNodoA, {filaJson(1, "2", "12", kNodoA, kNodoB, {texto})});
+    const std::vector<Registro> recibidos = recibir(kNodoB);
+    ASSERT_EQ(recibidos.size(), 1u);
+    EXPECT_EQ(recibidos[0]["Campo1"], texto);
+}
