@@ -192,6 +192,12 @@ std::uintmax_t Conexion::espacioLibre() const {
     return ec ? UINTMAX_MAX : espacio.available;
 }
 
+std::uintmax_t Conexion::tamanoDiario() const {
+    std::error_code ec;
+    const std::uintmax_t tamano = std::filesystem::file_size(estado_->ruta + "-wal", ec);
+    return ec ? 0 : tamano;
+}
+
 long long Conexion::ultimoRowid() const {
     estado_->exigirAbierta();
     return sqlite3_last_insert_rowid(estado_->db);

@@ -59,6 +59,8 @@ class Conexion {
     bool truncarDiario();
     // Bytes free for this program on the disk that holds the database.
     std::uintmax_t espacioLibre() const;
+    // Bytes the write-ahead log takes on the disk.
+    std::uintmax_t tamanoDiario() const;
 
     // The number of the row the last INSERT added.
     long long ultimoRowid() const;

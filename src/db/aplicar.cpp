@@ -76,7 +76,6 @@ void DAO_Conexion::aplicarComunicacion() {
     const std::string nodo = getSyASys();
     Recordset rs = Query(kSeleccion, {Variante(nodo)});
     if (RsVacio(rs)) return;
-    prepararEscritura();
     const std::set<long> apartadas = errores_.filasApartadas();
     const long permitidos = intentosPermitidos();
     continuarEnError_ = false;
@@ -108,6 +107,7 @@ void DAO_Conexion::aplicarEnTransaccion(const FilaCola& fila, long permitidos) {
     }
     avisarAntesDeAplicar(fila);  // a person may take a while: no write lock is held meanwhile
     try {
+        prepararEscritura();
         conexion_.iniciarTransaccion();
         aplicarFila(fila);
         marcarAplicada(fila);

@@ -47,9 +47,15 @@ void DAO_Conexion::conectar() {
     }
 }
 
+// The log is emptied while there is still room to copy it into the database (the copy needs at
+// most the log's size): a write that then fails for lack of space leaves only its own pages in
+// the log, which truncating it frees. With plenty of space nothing is checked.
 void DAO_Conexion::prepararEscritura() {
-    constexpr std::uintmax_t kMargen = 64u * 1024 * 1024;
-    if (conexion_.abierta() && conexion_.espacioLibre() < kMargen) conexion_.truncarDiario();
+    constexpr std::uintmax_t kHolgura = 64u * 1024 * 1024;
+    constexpr std::uintmax_t kMargen = 1024u * 1024;
+    if (!conexion_.abierta()) return;
+    const std::uintmax_t libre = conexion_.espacioLibre();
+    if (libre < kHolgura && libre < conexion_.tamanoDiario() + kMargen) conexion_.truncarDiario();
 }
 
 void DAO_Conexion::liberarDiario() {

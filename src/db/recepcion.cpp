@@ -137,7 +137,6 @@ class DAO_Conexion::ResumenRecepcion {
 // A full disk stops the answer: the records after it are not tried, and come again.
 long DAO_Conexion::setComunicacion(const ColeccionJson& registros, std::string_view fuente) {
     const long permitidos = intentosPermitidos();
-    prepararEscritura();
     ResumenRecepcion resumen;
     bool discoLleno = false;
     for (long numero = 1; numero <= registros.cantidad(); ++numero) {
@@ -172,6 +171,7 @@ long DAO_Conexion::setComunicacion(const ColeccionJson& registros, std::string_v
 void DAO_Conexion::recibirRegistro(const ValorJson& registro, const std::string& id,
                                    std::string_view texto, long permitidos) {
     try {
+        prepararEscritura();
         conexion_.iniciarTransaccion();
         const DiccionarioJson& campos = registro.diccionario();
         if (!errores_.registroApartado(id)) guardarRecibido(conexion_, campos, id);

@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <sys/mount.h>
+
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 
 #include "ado/dialecto_jet.h"
 #include "apoyo/cola_temporal.h"
 #include "comun/regional.h"
+#include "esquema/esquema.h"
 
 namespace {
 
@@ -375,4 +380,91 @@ TEST_F(Cola, UnRegistroRechazadoTresVecesSeGuardaApartadoConSuAcuse) {
     recibir();  // sent again before the receipt reached the server: nothing more is stored
     EXPECT_EQ(cola({"Servicio"}).size(), 3u);
     EXPECT_EQ(entradas().size(), 1u);
+}
+
+// A small file system of its own, in memory, that a test can fill (it needs the right to mount;
+// without it the test is skipped).
+class DiscoPequeno {
+  public:
+    DiscoPequeno(const std::filesystem::path& ruta, const char* tamano) : ruta_(ruta) {
+        std::filesystem::create_directories(ruta);
+        montado_ = mount("tmpfs", ruta.c_str(), "tmpfs", 0, tamano) == 0;
+    }
+    ~DiscoPequeno() {
+        if (montado_) umount2(ruta_.c_str(), MNT_DETACH);
+    }
+    bool montado() const { return montado_; }
+    // Fills the disk with a file until `libres` bytes are left.
+    void llenarHasta(std::uintmax_t libres) {
+        std::ofstream relleno(ruta_ / "relleno", std::ios::binary);
+        const std::string bloque(4096, 'r');
+        while (std::filesystem::space(ruta_).available > libres && relleno.write(bloque.data(), 4096))
+            relleno.flush();
+    }
+    void vaciar() { std::filesystem::remove(ruta_ / "relleno"); }
+
+  private:
+    std::filesystem::path ruta_;
+    bool montado_ = false;
+};
+
+// The disk fills while the node receives: nothing is kept without its receipt, each answer
+// reports it once, and once there is space again every record is stored.
+TEST_F(Cola, UnDiscoLlenoSeSobreviveSinPerderNiAcusarNada) {
+    DiscoPequeno disco(carpeta.ruta() / "disco", "size=4m");
+    if (!disco.montado()) GTEST_SKIP() << "no se puede montar un sistema de archivos en memoria";
+    const std::string ruta = (carpeta.ruta() / "disco" / "pos.accdb").string();
+    crearBaseDeDatos(ruta);
+    Conexion ajustes;
+    ajustes.abrir(ruta);
+    ajustes.ejecutar("INSERT INTO XX0100 (NOMBRE, DESCRIPCION) VALUES ('CLAVE', '0000012345')");
+    ajustes.ejecutar(
+        "INSERT INTO XX0100 (NOMBRE, DESCRIPCION) VALUES ('Codigo Sucursales y Agencias', "
+        "'00002')");
+    ajustes.cerrar();
+    InterfazGrabadora pantalla;
+    DAO_Conexion nodo(pantalla);
+    nodo.setDataFile(ruta);
+    nodo.conectar();
+    disco.llenarHasta(200 * 1024);
+
+    std::vector<std::string> respuestas;
+    const std::string relleno(500, 'x');
+    for (int r = 0; r < 20; ++r) {
+        std::string json = "[";
+        for (int i = 0; i < 50; ++i) {
+            std::string uno = registro(std::to_string(r * 50 + i + 1), "12");
+            uno.replace(uno.find("contenido"), 9, relleno);
+            json += (i ? "," : "") + uno;
+        }
+        respuestas.push_back(json + "]");
+    }
+    auto guardados = [&] {
+        return std::stoi(columna("SELECT COUNT(*) AS N FROM COMUNICACIONES AS C WHERE C.Servicio = "
+                                 "2 AND EXISTS (SELECT A.ID FROM COMUNICACIONES AS A WHERE "
+                                 "A.Servicio = 0 AND A.Campo1 = C.Campo40)",
+                                 "N")[0]);
+    };
+    bool lleno = false;
+    for (const std::string& json : respuestas) {
+        pantalla.lineasConsola.clear();
+        nodo.setComunicacion(coleccionDe(json), json);
+        EXPECT_LE(pantalla.lineasConsola.size(), 1u);  // once per answer, not once per record
+        for (const auto& linea : pantalla.lineasConsola)
+            lleno = lleno || linea.find("error 3026") != std::string::npos;
+    }
+    EXPECT_TRUE(lleno);
+    base.abrir(ruta);  // the test's own reading goes to the small disk's database
+    const int antes = guardados();
+    EXPECT_EQ(columna("SELECT COUNT(*) AS N FROM COMUNICACIONES", "N")[0],
+              std::to_string(2 * antes));  // every record with its receipt, no receipt alone
+    EXPECT_LT(antes, 1000);
+
+    disco.vaciar();
+    pantalla.lineasConsola.clear();
+    for (const std::string& json : respuestas) nodo.setComunicacion(coleccionDe(json), json);
+    EXPECT_TRUE(pantalla.lineasConsola.empty());
+    EXPECT_EQ(guardados(), 1000);
+    nodo.desconectar();
+    base.cerrar();
 }
