@@ -6,18 +6,22 @@ void DAO_Conexion::setCostoUEPS(double costo, const std::string& codigo) {
 }
 
 // One transaction: a failure at any step leaves the supplies and the work table AUX as they were.
+// The work table's codes are numbers and the supplies' are text: they are matched as numbers, so
+// that a code written with leading zeros ("0102") takes its count (as text it never would).
 void DAO_Conexion::corregirSaldosInventario() {
     static const char* const pasos[] = {
         "CREATE TABLE AUX (CODIGO NUMERIC, NOMBRE TEXT, SALDO NUMERIC, U_FECHA TEXT)",
         "INSERT INTO AUX SELECT * FROM UltimoRegistroInventario",
-        "UPDATE INSUMOS AS I INNER JOIN AUX AS A ON CSTR(A.CODIGO) = I.CODIGO SET I.UINVF = "
+        "UPDATE INSUMOS AS I INNER JOIN AUX AS A ON ISNUMERIC(I.CODIGO) AND I.CODIGO * 1 = "
+        "A.CODIGO SET I.UINVF = "
         "A.U_FECHA, I.UINVC = "
         "A.SALDO",
         "DROP TABLE AUX",
         "CREATE TABLE AUX (CODIGO NUMERIC, SALDO NUMERIC)",
         "UPDATE INSUMOS SET CANTKAL = UINVC",
         "INSERT INTO AUX SELECT CODIGO, SALDO FROM SaldoInsumosUltimoCierre",
-        "UPDATE INSUMOS AS I INNER JOIN AUX AS A ON CSTR(A.CODIGO) = I.CODIGO SET I.CANTKAL = "
+        "UPDATE INSUMOS AS I INNER JOIN AUX AS A ON ISNUMERIC(I.CODIGO) AND I.CODIGO * 1 = "
+        "A.CODIGO SET I.CANTKAL = "
         "A.SALDO",
         "DROP TABLE AUX",
     };

@@ -44,10 +44,10 @@ TEST_F(Saldos, CostoDeUnInsumo) {
 TEST_F(Saldos, CorregirDosVecesDaLoMismoQueUna) {
     dao.corregirSaldosInventario();
     const Filas una = insumos();
-    // 0102 is counted as 102 and does not match: its count is not taken.
-    EXPECT_EQ(
-        una,
-        (Filas{{"0102", "x", "7", "7"}, {"101", "2024-03-01", "10", "7"}, {"103", "y", "5", "5"}}));
+    // 0102 is counted as 102 and takes its count all the same.
+    EXPECT_EQ(una, (Filas{{"0102", "2024-03-01", "4", "4"},
+                          {"101", "2024-03-01", "10", "7"},
+                          {"103", "y", "5", "5"}}));
     dao.corregirSaldosInventario();
     EXPECT_EQ(insumos(), una);
     EXPECT_EQ(numeroDeError([&] { base.consultar("SELECT * FROM AUX"); }), 3078);
