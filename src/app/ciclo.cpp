@@ -13,11 +13,12 @@ CicloSincronizacion::CicloSincronizacion(EstadoSincronizador& estado, Intercambi
       SysTray_(SysTray) {
     timerOps_.setInterval(kIntervalo);
     connect(&timerOps_, &QTimer::timeout, this, &CicloSincronizacion::timerOps_Timer);
+    connect(&intercambio_, &Intercambio::esperaTerminada, this, [this] { pasoEnCurso_ = false; });
 }
 
 void CicloSincronizacion::timerOps_Timer() {
-    // A tick that arrives while a step is still running (its wait for the connection lets
-    // events run) starts no second step.
+    // A tick that arrives while a step is still running (its request waits for the
+    // connection) starts no second step.
     if (estado_.ocupado || pasoEnCurso_) {
         contarTickOcupado();
         return;
@@ -28,7 +29,7 @@ void CicloSincronizacion::timerOps_Timer() {
     estado_.ticksOcupado = 0;
     correrPaso(paso);
     estado_.estado = static_cast<int16_t>(paso == 2 ? 0 : paso + 1);
-    pasoEnCurso_ = false;
+    pasoEnCurso_ = intercambio_.esperandoConexion();
     if (paso == 2) emit cicloCompletado();
 }
 

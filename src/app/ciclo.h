@@ -48,5 +48,5 @@ class CicloSincronizacion : public QObject {
     Interfaz& interfaz_;
     clsSystray& SysTray_;
     QTimer timerOps_;
-    bool pasoEnCurso_ = false;  // a step waits for its connection or for a person
+    bool pasoEnCurso_ = false;  // a step runs, or its request waits for the connection
 };

@@ -1,6 +1,5 @@
 #include "app/intercambio.h"
 
-#include <QEventLoop>
 #include <QNetworkProxy>
 #include <QSignalBlocker>
 #include <utility>
@@ -46,46 +45,42 @@ void Intercambio::enviarDatos(const std::string& dato) {
     intercambiar("servicio/setData", carga);
 }
 
-// Composes and sends one request; the answer is handled by the socket's events.
+// Composes one request and starts its connection. The step returns at once: the wait for the
+// connection is the event loop's, so that the cycle's ticks go on counting it, and the connect
+// or the error event ends it. The answer is handled by the socket's events.
 void Intercambio::intercambiar(const std::string& servicio, const std::string& dato) {
     interfaz_.consola("Peticion HTTP: \r\n--");
     http_.limpiarParams();
     http_.addParam("r", servicio, "POST");
     http_.addParam("idSyA", gConexion_.getSyASys(), "POST");
     if (!dato.empty()) http_.addParam("dato", dato, "POST");
-    const std::string peticion = http_.generarPeticion();
-    interfaz_.consola(peticion + "--");
+    peticion_ = http_.generarPeticion();
+    interfaz_.consola(peticion_ + "--");
     interfaz_.consola("Conectandose al servidor...");
 
     // Whatever an abandoned connection left behind is not part of this answer.
     estado_.bufferRespuesta.clear();
     cerrarSocket();
+    esperando_ = true;
     wskConection.connectToHost(QString::fromStdString(http_.host()), puerto_);
-    if (!esperarConexion() || estado_.errorConexion) {
-        estado_.ocupado = false;
-        cerrarSocket();
-        return;
-    }
-    interfaz_.consola("Conectado, enviando datos...");
-    const std::string bytes = aWindows1252(peticion);
-    wskConection.write(bytes.data(), static_cast<qint64>(bytes.size()));
 }
 
-// Runs the event loop until the connect or the error event (or the busy time-out) ends the
-// wait; the processor sleeps meanwhile. False when the wait ended otherwise (the program is
-// closing).
-bool Intercambio::esperarConexion() {
-    if (!estado_.ocupado) {
-        QEventLoop espera;
-        espera_ = &espera;
-        espera.exec();
-        espera_ = nullptr;
+// The connection is up (the request goes out) or could not be made (the socket is closed).
+void Intercambio::terminarEspera() {
+    esperando_ = false;
+    if (!estado_.ocupado || estado_.errorConexion) {
+        estado_.ocupado = false;
+        cerrarSocket();
+    } else {
+        interfaz_.consola("Conectado, enviando datos...");
+        const std::string bytes = aWindows1252(peticion_);
+        wskConection.write(bytes.data(), static_cast<qint64>(bytes.size()));
     }
-    return estado_.ocupado;
+    emit esperaTerminada();
 }
 
 void Intercambio::abandonarEspera() {
-    if (espera_ == nullptr) return;
+    if (!esperando_) return;
     errorDeConexion(QAbstractSocket::SocketTimeoutError, "Socket operation timed out");
 }
 
@@ -123,14 +118,14 @@ void Intercambio::errorDeConexion(int numero, const std::string& descripcion) {
     estado_.errorConexion = true;
     interfaz_.consola("Error de conexion (" + std::to_string(numero) + "): " + descripcion);
     SysTray_.SetIcon(IconoBandeja::pctError, "Error de conexion");
-    if (espera_ != nullptr) espera_->quit();
+    if (esperando_) terminarEspera();
 }
 
 void Intercambio::wskConection_Connect() {
     estado_.ocupado = true;
     estado_.errorConexion = false;
     SysTray_.SetIcon(IconoBandeja::pctConected, "Conectado");
-    if (espera_ != nullptr) espera_->quit();
+    if (esperando_) terminarEspera();
 }
 
 void Intercambio::wskConection_DataArrival() {

@@ -14,8 +14,6 @@
 #include "http/clshttp.h"
 #include "tray/clssystray.h"
 
-class QEventLoop;
-
 class Intercambio : public QObject {
     Q_OBJECT
 
@@ -33,10 +31,13 @@ class Intercambio : public QObject {
     // Where the connections go: the composer's host and this port.
     void setPuerto(uint16_t puerto) { puerto_ = puerto; }
 
-    // The getData exchange: sends the request and returns once it is on its way.
+    // The getData exchange: composes the request and starts the connection; the request goes
+    // out when the connection is up (esperaTerminada tells when the wait is over).
     void solicitarDatos();
     // The setData exchange with `dato`, or with the pending rows of the queue when it is empty.
     void enviarDatos(const std::string& dato);
+    // Whether a request waits for its connection.
+    bool esperandoConexion() const { return esperando_; }
     // Handles one complete answer (UTF-8 text), by the step the cycle has reached.
     void procesarRespuesta(const std::string& respuesta);
     // Gives up waiting for the connection, as a connection error (the cycle's busy time-out).
@@ -45,10 +46,12 @@ class Intercambio : public QObject {
   signals:
     // The socket's state number, while a connection is awaited and when it is closed.
     void estadoSocket(int estado);
+    // The wait for the connection is over: the request went out, or the attempt failed.
+    void esperaTerminada();
 
   private:
     void intercambiar(const std::string& servicio, const std::string& dato);
-    bool esperarConexion();
+    void terminarEspera();
     void cerrarSocket();
     void errorDeConexion(int numero, const std::string& descripcion);
 
@@ -64,6 +67,7 @@ class Intercambio : public QObject {
     clsHTTP http_;
     uint16_t puerto_ = 80;
     QTcpSocket wskConection;
-    QEventLoop* espera_ = nullptr;
+    bool esperando_ = false;
+    std::string peticion_;  // the request that goes out once connected
     std::set<long> loteEnviado_;  // the IDs of the rows of the last setData
 };

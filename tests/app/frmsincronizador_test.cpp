@@ -115,8 +115,7 @@ TEST_F(Ventana, UnPasoSeVeEnLaConsolaYEnLaBandejaYCerrarQuitaElIcono) {
     Sincronizador& s = ventana->sincronizador();
     s.ciclo.timerOps().stop();
     ventana->escribirConsola("de un paso anterior");
-    s.ciclo.timerOps_Timer();
-    ASSERT_TRUE(esperarHasta([&] { return !s.estado.ocupado; }));
+    ASSERT_TRUE(correrPaso(s));
     const QString consola = control<QPlainTextEdit>(*ventana, "txtConsole")->toPlainText();
     EXPECT_TRUE(consola.startsWith("Peticion HTTP: \n--\nPOST /sincronizador/ HTTP/1.0\n"))
         << consola.toStdString();

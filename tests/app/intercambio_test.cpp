@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QTest>
 #include <QTimer>
 
 #include "apoyo/filas_de_texto.h"
@@ -218,11 +219,12 @@ TEST_F(ConversacionConElServidor,
        UnTickDuranteLaEsperaDeLaConexionNoEmpiezaOtroPasoYElTiempoLaAbandona) {
     ServidorSaturado saturado;
     nodo->intercambio.setPuerto(saturado.puerto());
-    // Ticks that arrive while the step waits for its connection.
-    QTimer::singleShot(0, [this] {
-        for (int i = 0; i <= CicloSincronizacion::kTicksOcupado; ++i) tick();
-    });
     tick();
+    // Ticks that arrive while the step waits for its connection.
+    for (int i = 0; i < CicloSincronizacion::kTicksOcupado; ++i) tick();
+    EXPECT_TRUE(nodo->intercambio.esperandoConexion());
+    tick();
+    EXPECT_FALSE(nodo->intercambio.esperandoConexion());
     EXPECT_EQ(pasos, std::vector<int>{0});
     EXPECT_EQ(interfaz.lineasConsola,
               mas(trazaHastaConectar(), {"Error de conexion (5): Socket operation timed out"}));
@@ -233,3 +235,29 @@ TEST_F(ConversacionConElServidor,
 }
 
 }  // namespace
+
+// The wait for a connection that never completes is given up after 50 ticks of the running
+// timer, whatever its interval: the timer goes on ticking while the request waits.
+TEST_F(ConversacionConElServidor, UnaConexionQueNoTerminaSeAbandonaTrasCincuentaTicks) {
+    for (const int intervalo : {50, 800}) {
+        SCOPED_TRACE(intervalo);
+        ServidorSaturado saturado;
+        nodo->intercambio.setPuerto(saturado.puerto());
+        nodo->estado.estado = 0;
+        pasos.clear();
+        interfaz.lineasConsola.clear();
+        int ticks = 0;
+        const QMetaObject::Connection contador =
+            QObject::connect(&nodo->ciclo.timerOps(), &QTimer::timeout, [&] { ++ticks; });
+        const std::string abandono = "Error de conexion (5): Socket operation timed out";
+        auto abandonada = [&] {
+            return !interfaz.lineasConsola.empty() && interfaz.lineasConsola.back() == abandono;
+        };
+        nodo->ciclo.timerOps().start(intervalo);
+        EXPECT_TRUE(QTest::qWaitFor(abandonada, 52 * intervalo + 20000));
+        nodo->ciclo.timerOps().stop();
+        QObject::disconnect(contador);
+        EXPECT_EQ(pasos, std::vector<int>{0});
+        EXPECT_EQ(ticks, 1 + CicloSincronizacion::kTicksOcupado + 1);
+    }
+}

@@ -27,7 +27,9 @@ void crearNodo(const std::filesystem::path& carpeta, const std::string& sucursal
 
 bool correrPaso(Sincronizador& nodo) {
     nodo.ciclo.timerOps_Timer();
-    return esperarHasta([&nodo] { return !nodo.estado.ocupado; });
+    return esperarHasta([&nodo] {
+        return !nodo.estado.ocupado && !nodo.intercambio.esperandoConexion();
+    });
 }
 
 void CarpetaDeNodo::SetUp() {
