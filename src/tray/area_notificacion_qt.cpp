@@ -1,9 +1,9 @@
 #include "tray/area_notificacion_qt.h"
 
-#include "tray/area_notificacion_grabadora.h"
 #include "tray/iconos.h"
 
-AreaNotificacionQt::AreaNotificacionQt() {
+AreaNotificacionQt::AreaNotificacionQt(std::function<bool()> hayBandeja, int esperaMs)
+    : hayBandeja_(std::move(hayBandeja)) {
     QObject::connect(&icono_, &QSystemTrayIcon::activated,
                      [this](QSystemTrayIcon::ActivationReason motivo) {
                          switch (motivo) {
@@ -21,27 +21,54 @@ AreaNotificacionQt::AreaNotificacionQt() {
                          }
                      });
     QObject::connect(&icono_, &QSystemTrayIcon::messageClicked, [this] { avisar(7695); });
+    espera_.setInterval(esperaMs);
+    QObject::connect(&espera_, &QTimer::timeout, [this] { mostrarCuandoHayaBandeja(); });
 }
 
+// Changes made while the desktop has no notification area are kept, and the icon shows the last
+// of them when the area appears (a balloon meanwhile is not shown: it would be out of date).
 void AreaNotificacionQt::notificar(AccionBandeja accion, const NotificacionBandeja& registro) {
     if (accion == AccionBandeja::eliminar) {
+        agregado_ = false;
+        espera_.stop();
         icono_.hide();
         return;
     }
     const bool agregar = accion == AccionBandeja::agregar;
-    if (agregar || (registro.banderas & NotificacionBandeja::kIcono)) {
+    if (agregar || (registro.banderas & NotificacionBandeja::kIcono))
+        registro_.icono = registro.icono;
+    if (agregar || (registro.banderas & NotificacionBandeja::kTooltip))
+        registro_.tooltip = registro.tooltip;
+    if (agregar) agregado_ = true;
+    if (icono_.isVisible()) {
+        aplicar(registro, agregar);
+    } else if (agregado_) {
+        mostrarCuandoHayaBandeja();
+    }
+}
+
+void AreaNotificacionQt::mostrarCuandoHayaBandeja() {
+    if (!agregado_) return;
+    if (!hayBandeja_()) {
+        if (!espera_.isActive()) espera_.start();
+        return;
+    }
+    espera_.stop();
+    aplicar(registro_, true);
+    icono_.show();
+}
+
+void AreaNotificacionQt::aplicar(const NotificacionBandeja& registro, bool todo) {
+    if (todo || (registro.banderas & NotificacionBandeja::kIcono))
         icono_.setIcon(iconoBandeja(registro.icono));
-    }
-    if (agregar || (registro.banderas & NotificacionBandeja::kTooltip)) {
+    if (todo || (registro.banderas & NotificacionBandeja::kTooltip))
         icono_.setToolTip(QString::fromStdString(registro.tooltip));
-    }
     if (registro.banderas & NotificacionBandeja::kGlobo) {
         icono_.showMessage(QString::fromStdString(registro.globoTitulo),
                            QString::fromStdString(registro.globoTexto),
                            static_cast<QSystemTrayIcon::MessageIcon>(registro.globoIcono),
                            registro.globoTiempo);
     }
-    if (agregar) icono_.show();
 }
 
 void AreaNotificacionQt::avisar(long codigo) {
@@ -49,6 +76,5 @@ void AreaNotificacionQt::avisar(long codigo) {
 }
 
 std::unique_ptr<AreaNotificacion> areaDelEscritorio() {
-    if (QSystemTrayIcon::isSystemTrayAvailable()) return std::make_unique<AreaNotificacionQt>();
-    return std::make_unique<AreaNotificacionGrabadora>();
+    return std::make_unique<AreaNotificacionQt>();
 }
