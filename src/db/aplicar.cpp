@@ -143,9 +143,9 @@ bool DAO_Conexion::apartarSiNoSeCura(const FilaCola& fila, const ErrorNumerado& 
         return false;  // not recorded: the row stays pending and stops the pass as before
     }
     interfaz_.consola("Fila " + std::to_string(fila.id()) + " (Tabla " +
-                      std::to_string(fila.tabla()) + ") apartada tras " +
-                      std::to_string(intentos) + " intentos: error " +
-                      std::to_string(error.numero()) + ": " + error.descripcion());
+                      std::to_string(fila.tabla()) + ") apartada tras " + std::to_string(intentos) +
+                      " intentos: error " + std::to_string(error.numero()) + ": " +
+                      error.descripcion());
     return true;
 }
 

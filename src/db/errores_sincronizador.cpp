@@ -39,9 +39,9 @@ void insertar(Conexion& c, const FalloSincronizacion& f, const char* estado) {
 }  // namespace
 
 long ErroresSincronizador::anotarFallo(const FalloSincronizacion& f) {
-    Recordset rs = conexion_.consultar("SELECT Id, Intentos FROM ERRORES_SINCRONIZADOR " +
-                                           filtroDe(f),
-                                       {claveDe(f)}, UsoParametros::Literal);
+    Recordset rs =
+        conexion_.consultar("SELECT Id, Intentos FROM ERRORES_SINCRONIZADOR " + filtroDe(f),
+                            {claveDe(f)}, UsoParametros::Literal);
     if (rs.Eof()) {
         insertar(conexion_, f, "fallando");
         return 1;
@@ -57,10 +57,10 @@ long ErroresSincronizador::anotarFallo(const FalloSincronizacion& f) {
 }
 
 void ErroresSincronizador::apartar(const FalloSincronizacion& f, const std::string& registro) {
-    conexion_.ejecutar("UPDATE ERRORES_SINCRONIZADOR SET Estado = 'apartada', Registro = ? " +
-                           filtroDe(f),
-                       {registro.empty() ? Variante::nulo() : Variante(registro), claveDe(f)},
-                       UsoParametros::Literal);
+    conexion_.ejecutar(
+        "UPDATE ERRORES_SINCRONIZADOR SET Estado = 'apartada', Registro = ? " + filtroDe(f),
+        {registro.empty() ? Variante::nulo() : Variante(registro), claveDe(f)},
+        UsoParametros::Literal);
 }
 
 bool ErroresSincronizador::registroApartado(const std::string& idServidor) {
@@ -73,9 +73,9 @@ bool ErroresSincronizador::registroApartado(const std::string& idServidor) {
 }
 
 void ErroresSincronizador::olvidar(const FalloSincronizacion& f) {
-    conexion_.ejecutar("DELETE FROM ERRORES_SINCRONIZADOR " + filtroDe(f) +
-                           " AND Estado = 'fallando'",
-                       {claveDe(f)}, UsoParametros::Literal);
+    conexion_.ejecutar(
+        "DELETE FROM ERRORES_SINCRONIZADOR " + filtroDe(f) + " AND Estado = 'fallando'",
+        {claveDe(f)}, UsoParametros::Literal);
 }
 
 std::set<long> ErroresSincronizador::filasApartadas() {

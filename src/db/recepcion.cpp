@@ -110,8 +110,7 @@ class DAO_Conexion::ResumenRecepcion {
     }
     void informar(Interfaz& interfaz) const {
         for (const auto& [error, registros] : fallos_) {
-            const std::string causa =
-                ": error " + std::to_string(error.first) + " " + error.second;
+            const std::string causa = ": error " + std::to_string(error.first) + " " + error.second;
             if (registros.size() == 1) {
                 interfaz.consola("Registro recibido " + std::to_string(ultimo_.at(error)) + " (" +
                                  registros.front() + ") no guardado" + causa);
@@ -143,8 +142,7 @@ long DAO_Conexion::setComunicacion(const ColeccionJson& registros, std::string_v
         const ValorJson& registro = registros.elemento(numero);
         const std::string id = idDe(registro);
         if (id.empty()) {
-            interfaz_.consola("Registro recibido " + std::to_string(numero) +
-                              " sin id: se omite");
+            interfaz_.consola("Registro recibido " + std::to_string(numero) + " sin id: se omite");
             continue;
         }
         if (discoLleno) {
@@ -152,10 +150,9 @@ long DAO_Conexion::setComunicacion(const ColeccionJson& registros, std::string_v
             continue;
         }
         const TramoJson tramo = registros.tramo(numero);
-        const std::string_view texto =
-            tramo.fin > tramo.inicio && tramo.fin <= fuente.size()
-                ? fuente.substr(tramo.inicio, tramo.fin - tramo.inicio)
-                : std::string_view();
+        const std::string_view texto = tramo.fin > tramo.inicio && tramo.fin <= fuente.size()
+                                           ? fuente.substr(tramo.inicio, tramo.fin - tramo.inicio)
+                                           : std::string_view();
         try {
             recibirRegistro(registro, id, texto, permitidos);
         } catch (const ErrorNumerado& e) {

@@ -5,6 +5,7 @@
 #include "apoyo/filas_de_texto.h"
 #include "apoyo/regional_por_defecto.h"
 #include "comun/utilidades.h"
+#include "comun/windows1252.h"
 #include "nodo_prueba.h"
 #include "servidor/servidor_central.h"
 
@@ -78,3 +79,68 @@ TEST_F(DosSucursales, LoQueUnaEncolaSeAplicaEnLaOtraSeAcusaYSePurgaEnAmbas) {
 }
 
 }  // namespace
+
+namespace {
+
+// A queue row of branch 00001 for branch 00002, as the point of sale queues it.
+void encolarParaSucursal2(DAO_Conexion& dao, int tabla, const std::vector<std::string>& campos) {
+    std::string columnas = "Servicio, Tabla, Origen, Destino, Funcion";
+    std::string valores = "2, " + std::to_string(tabla) + ", '90012345600001', '90012345600002', 'A'";
+    std::vector<Variante> parametros;
+    for (std::size_t i = 0; i < campos.size(); ++i) {
+        columnas += ", Campo" + std::to_string(i + 1);
+        valores += ", ?";
+        parametros.emplace_back(campos[i]);
+    }
+    dao.comandoConValores("INSERT INTO COMUNICACIONES (" + columnas + ") VALUES (" + valores + ")",
+                          parametros);
+}
+
+}  // namespace
+
+// Three rows that can never be applied do not hold up the other 197: each stops the pass until
+// its third failure, is then set aside and recorded, and everything else goes through.
+TEST_F(DosSucursales, TresFilasQueSiempreFallanNoDetienenLasOtras) {
+    Conexion base2;
+    base2.abrir((carpeta2.ruta() / "pos.mdb").string());
+    for (const char* nombre : {"Sopa", "Arroz", "Jugo"})
+        base2.ejecutar("INSERT INTO Productos (CodigoAB, NombreProducto) VALUES ('1', ?)",
+                       {Variante(nombre)});
+    DAO_Conexion& dao1 = sucursal1->gConexion;
+    for (int i = 0; i < 197; ++i)
+        encolarParaSucursal2(dao1, 12, {"", "CC-" + std::to_string(i), "Cliente " + std::to_string(i)});
+    // A known product received again without its tax code: never applied.
+    for (const char* nombre : {"Sopa", "Arroz", "Jugo"})
+        encolarParaSucursal2(dao1, 2, {"1", nombre, "", "", "", "", "", "", "100"});
+
+    for (int vez = 0; vez < 15; ++vez) {
+        ciclo(*sucursal1);
+        ciclo(*sucursal2);
+    }
+    EXPECT_EQ(filasEnCola(carpeta1), 0);
+    EXPECT_EQ(consultar(carpeta2, "SELECT COUNT(*) FROM Terceros"), (Filas{{"197"}}));
+    EXPECT_EQ(consultar(carpeta2, "SELECT Etapa, Estado, Tabla, Intentos, Numero FROM "
+                                  "ERRORES_SINCRONIZADOR ORDER BY Id"),
+              (Filas{{"aplicacion", "apartada", "2", "3", "13"},
+                     {"aplicacion", "apartada", "2", "3", "13"},
+                     {"aplicacion", "apartada", "2", "3", "13"}}));
+    // Only the three rows set aside are left, waiting for someone to retry or discard them.
+    EXPECT_EQ(consultar(carpeta2, "SELECT Tabla, Funcion, Campo2 FROM COMUNICACIONES ORDER BY ID"),
+              (Filas{{"2", "A", "Sopa"}, {"2", "A", "Arroz"}, {"2", "A", "Jugo"}}));
+    EXPECT_EQ(almacen.entregar("90012345600002", 50, 1e12, 1e12).size(), 0u);  // all acknowledged
+}
+
+// Text pasted from a word processor (Windows-1252's 0x80..0x9F) reaches the other branch as it
+// was written, through the relay.
+TEST_F(DosSucursales, LosCaracteresDeWindows1252LleganIntactosALaOtraSucursal) {
+    std::string texto = "O’Brien – café…";
+    for (unsigned char c = 0x80; c <= 0x9F; ++c) texto += desdeWindows1252(std::string(1, static_cast<char>(c)));
+    DAO_Conexion& dao1 = sucursal1->gConexion;
+    dao1.comandoConValores("INSERT INTO ConGen (Concepto, Tipo, Cuenta) VALUES (?, 'Ingreso', '1')",
+                           {Variante(texto)});
+    Recordset concepto = dao1.Query("SELECT * FROM ConGen");
+    dao1.encolarRegistro(concepto, 24, "A", "90012345600002");
+    ciclo(*sucursal1);
+    ciclo(*sucursal2);
+    EXPECT_EQ(consultar(carpeta2, "SELECT Concepto FROM ConGen"), (Filas{{texto}}));
+}
