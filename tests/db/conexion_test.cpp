@@ -88,3 +88,15 @@ TEST(DaoConexionSinBase, ConvertirFechaEsPosicional) {
     EXPECT_EQ(DAO_Conexion::convertirFecha("5/3/2023", false), "23-20-53");  // fixed positions
     EXPECT_EQ(DAO_Conexion::convertirFecha("", false), "--");
 }
+
+// A database made before the synchroniser kept its own tables is brought up to date when it is
+// opened, with every row it held.
+TEST_F(DaoConexion, AbrirUnaBaseAnteriorLeAgregaLasTablasPropias) {
+    dao.desconectar();
+    base.ejecutar("DROP TABLE ERRORES_SINCRONIZADOR");
+    base.ejecutar("INSERT INTO XX0100 (NOMBRE, DESCRIPCION) VALUES ('CLAVE', '0000012345')");
+    dao.conectar();
+    EXPECT_EQ(columna("SELECT COUNT(*) AS N FROM ERRORES_SINCRONIZADOR", "N"),
+              (std::vector<std::string>{"0"}));
+    EXPECT_EQ(dao.getClaveCliente(), "0000012345");
+}

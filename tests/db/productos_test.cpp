@@ -70,3 +70,15 @@ TEST_F(Productos, ReglasDeCargaDeUnInsumo) {
     EXPECT_EQ(dao.getInsumoPorCodigo(101).Nombre, "");  // "0101" is not the code 101
     EXPECT_EQ(dao.getInsumoPorNombre("Yuca").Codigo, "");
 }
+
+// A product code converts as CLng converts: halves to even, and a code that is not a number is an
+// error, not a product "not found" (an order line would then be dropped without a word).
+TEST_F(Productos, ElCodigoDelProductoSeConvierteComoCLng) {
+    ejecutarTodas({
+        "INSERT INTO Productos (CodigoAB, NombreProducto, PrecioUnidad) VALUES ('12.5', 'Medio', 1)",
+        "INSERT INTO Productos (CodigoAB, NombreProducto, PrecioUnidad) VALUES ('ABC', 'Letras', 1)",
+    });
+    gRegimen = "Simplificado";
+    EXPECT_EQ(dao.getProducto(Variante("12.5")).CodigoAB, 12);
+    EXPECT_EQ(numeroDeError([&] { dao.getProducto(Variante("ABC")); }), 13);
+}

@@ -13,6 +13,7 @@
 #include "ado/dialecto_jet.h"
 #include "apoyo/base_temporal.h"
 #include "apoyo/filas_de_texto.h"
+#include "apoyo/numero_de_error.h"
 #include "comun/error_numerado.h"
 #include "comun/reloj.h"
 
@@ -327,3 +328,21 @@ TEST_F(EsquemaTest, LasBusquedasDelSistemaUsanIndices) {
 }
 
 }  // namespace
+
+// A database made by an earlier version lacks the synchroniser's own tables: opening it adds
+// them and keeps every row; a database that has them is left as it is.
+TEST_F(EsquemaTest, UnaBaseAnteriorRecibeLasTablasPropiasSinPerderFilas) {
+    base.ejecutar("DROP TABLE ERRORES_SINCRONIZADOR");
+    ejecutarTodas({"INSERT INTO XX0100 (NOMBRE, DESCRIPCION) VALUES ('CLAVE', '0000012345')",
+                   "INSERT INTO COMUNICACIONES (Servicio, Tabla, Campo1) VALUES (2, 12, 'x')"});
+    EXPECT_EQ(numeroDeError([&] { base.consultar("SELECT * FROM ERRORES_SINCRONIZADOR"); }),
+              3078);
+    actualizarEsquema(base);
+    EXPECT_EQ(consultarFilas(base, "SELECT COUNT(*) FROM ERRORES_SINCRONIZADOR"), Filas{{"0"}});
+    EXPECT_EQ(consultarFilas(base, "SELECT DESCRIPCION FROM XX0100"), Filas{{"0000012345"}});
+    EXPECT_EQ(consultarFilas(base, "SELECT Campo1 FROM COMUNICACIONES"), Filas{{"x"}});
+
+    base.ejecutar("INSERT INTO ERRORES_SINCRONIZADOR (Etapa) VALUES ('aplicacion')");
+    actualizarEsquema(base);
+    EXPECT_EQ(consultarFilas(base, "SELECT COUNT(*) FROM ERRORES_SINCRONIZADOR"), Filas{{"1"}});
+}
