@@ -15,6 +15,7 @@
 #include "comun/interfaz.h"
 #include "comun/variante.h"
 #include "db/errores_sincronizador.h"
+#include "db/situacion.h"
 #include "db/tipos.h"
 
 // The node identifier of the central server.
@@ -155,6 +156,22 @@ class DAO_Conexion {
     // full, read-only or failing disk, no free delivery table): they never set anything aside.
     static bool fallaPasajera(const ErrorNumerado& error);
 
+    // ---- What was set aside (db/apartadas.cpp) ---------------------------------------------------
+
+    // The error for an entry number that ERRORES_SINCRONIZADOR does not hold.
+    static constexpr long kEntradaInexistente = 3265;
+    // Puts an entry set aside back: a queue row is tried again by the next pass (its count starts
+    // again), a kept record is stored in the queue as if just received (its receipt went before).
+    // Returns what was done; raises for an unknown entry or a record that cannot be stored.
+    std::string reintentarApartada(long id);
+    // reintentarApartada for every entry set aside.
+    std::vector<std::string> reintentarApartadas();
+    // Ends an entry for good: its queue row is marked as the pass marks what it applied, and the
+    // entry stays, discarded, with the time. Returns what was done; raises for an unknown entry.
+    std::string descartarApartada(long id);
+    // How the branch stands now (db/situacion.cpp).
+    SituacionNodo getSituacion();
+
     // ---- Third parties (db/terceros.cpp) -------------------------------------------------------
 
     tipoTercero getTercero(long idTercero);
@@ -215,6 +232,8 @@ class DAO_Conexion {
                          long permitidos);
     bool guardarAparte(const ValorJson& registro, const std::string& id, std::string_view texto,
                        const ErrorNumerado& error, long permitidos);
+    // A kept record back in the queue, without a second receipt.
+    void reponerRegistro(const EntradaError& entrada);
     // Before a write: with little space left on the disk, the write-ahead log is emptied first,
     // so that a write that fails for lack of space leaves nothing committed in it.
     void prepararEscritura();

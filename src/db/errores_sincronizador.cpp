@@ -2,11 +2,11 @@
 
 #include "comun/reloj.h"
 
-namespace {
-
 const char* nombreEtapa(EtapaError etapa) {
     return etapa == EtapaError::aplicacion ? "aplicacion" : "recepcion";
 }
+
+namespace {
 
 // The entry of a row (by its queue ID) or of a record (by its server id) that is still open:
 // counting failures, or set aside.
@@ -89,4 +89,61 @@ std::set<long> ErroresSincronizador::filasApartadas() {
 
 void ErroresSincronizador::anotarOmitido(const FalloSincronizacion& f) {
     insertar(conexion_, f, "omitido");
+}
+
+namespace {
+
+EntradaError entradaDe(Recordset& rs) {
+    EntradaError e;
+    e.id = rs["Id"].aLargo();
+    e.etapa = rs["Etapa"].textoONulo() == "recepcion" ? EtapaError::recepcion
+                                                       : EtapaError::aplicacion;
+    e.estado = rs["Estado"].textoONulo();
+    if (!rs["IdCola"].esNull()) e.idCola = rs["IdCola"].aLargo();
+    e.idServidor = rs["IdServidor"].textoONulo();
+    e.tabla = rs["Tabla"].esNull() ? 0 : rs["Tabla"].aLargo();
+    e.origen = rs["Origen"].textoONulo();
+    e.intentos = rs["Intentos"].esNull() ? 0 : rs["Intentos"].aLargo();
+    e.numero = rs["Numero"].esNull() ? 0 : rs["Numero"].aLargo();
+    e.descripcion = rs["Descripcion"].textoONulo();
+    e.primera = rs["Primera"].esNull() ? 0 : rs["Primera"].aFecha();
+    e.ultima = rs["Ultima"].esNull() ? 0 : rs["Ultima"].aFecha();
+    e.registro = rs["Registro"].textoONulo();
+    return e;
+}
+
+}  // namespace
+
+std::vector<EntradaError> ErroresSincronizador::entradas(const std::string& estado) {
+    Recordset rs = conexion_.consultar(
+        "SELECT * FROM ERRORES_SINCRONIZADOR WHERE Estado = ? ORDER BY Id", {Variante(estado)},
+        UsoParametros::Literal);
+    std::vector<EntradaError> lista;
+    for (; !rs.Eof(); rs.MoveNext()) lista.push_back(entradaDe(rs));
+    return lista;
+}
+
+std::optional<EntradaError> ErroresSincronizador::entrada(long id) {
+    Recordset rs = conexion_.consultar("SELECT * FROM ERRORES_SINCRONIZADOR WHERE Id = ?",
+                                       {Variante(static_cast<int32_t>(id))});
+    if (rs.Eof()) return std::nullopt;
+    return entradaDe(rs);
+}
+
+long ErroresSincronizador::cuantas(const std::string& estado) {
+    return conexion_
+        .consultar("SELECT COUNT(*) AS N FROM ERRORES_SINCRONIZADOR WHERE Estado = ?",
+                   {Variante(estado)}, UsoParametros::Literal)["N"]
+        .aLargo();
+}
+
+void ErroresSincronizador::descartar(long id) {
+    conexion_.ejecutar(
+        "UPDATE ERRORES_SINCRONIZADOR SET Estado = 'descartada', Descartada = ? WHERE Id = ?",
+        {ahora(), Variante(static_cast<int32_t>(id))});
+}
+
+void ErroresSincronizador::borrar(long id) {
+    conexion_.ejecutar("DELETE FROM ERRORES_SINCRONIZADOR WHERE Id = ?",
+                       {Variante(static_cast<int32_t>(id))});
 }

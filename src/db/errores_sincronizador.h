@@ -3,8 +3,10 @@
 // mode. Nothing is lost without an entry here that a person can see and act on.
 #pragma once
 
+#include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "ado/conexion.h"
 
@@ -21,6 +23,24 @@ struct FalloSincronizacion {
     long numero = 0;     // the error
     std::string descripcion;
 };
+
+// One entry of the table, as people see it.
+struct EntradaError {
+    long id = 0;  // the entry's own number
+    EtapaError etapa = EtapaError::aplicacion;
+    std::string estado;         // "fallando", "apartada", "omitido" or "descartada"
+    std::optional<long> idCola;  // the queue row, for an entry of the apply pass
+    std::string idServidor;
+    int tabla = 0;
+    std::string origen;
+    long intentos = 0;
+    long numero = 0;
+    std::string descripcion;
+    double primera = 0, ultima = 0;  // date serials
+    std::string registro;            // a kept record's JSON text
+};
+
+const char* nombreEtapa(EtapaError etapa);
 
 class ErroresSincronizador {
   public:
@@ -40,6 +60,15 @@ class ErroresSincronizador {
     std::set<long> filasApartadas();
     // A step of an applier that failed and was skipped in continue-on-error mode.
     void anotarOmitido(const FalloSincronizacion& fallo);
+
+    // The entries in `estado` ("apartada", "omitido", ...), oldest first.
+    std::vector<EntradaError> entradas(const std::string& estado);
+    std::optional<EntradaError> entrada(long id);
+    long cuantas(const std::string& estado);
+    // The entry ends for good: it stays, "descartada", with the time.
+    void descartar(long id);
+    // The entry is gone: a row set aside is tried again by the next pass, its count from 0.
+    void borrar(long id);
 
   private:
     Conexion& conexion_;

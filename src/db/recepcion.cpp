@@ -6,6 +6,7 @@
 #include "comun/error_numerado.h"
 #include "comun/numeros.h"
 #include "db/dao_conexion.h"
+#include "json/analizador.h"
 #include "json/valores_json.h"
 
 namespace {
@@ -202,4 +203,12 @@ bool DAO_Conexion::guardarAparte(const ValorJson& registro, const std::string& i
                       std::to_string(permitidos) + " intentos: error " +
                       std::to_string(error.numero()) + " " + error.descripcion());
     return true;
+}
+
+void DAO_Conexion::reponerRegistro(const EntradaError& entrada) {
+    const std::optional<ValorJson> registro = analizar(entrada.registro);
+    if (!registro || !erroresJson().empty() || !registro->esDiccionario())
+        throw ErrorNumerado(errores::kTiposNoCoinciden,
+                            "El registro guardado no se puede leer: " + erroresJson());
+    guardarRecibido(conexion_, registro->diccionario(), entrada.idServidor);
 }

@@ -343,7 +343,8 @@ const char* const kIndiceMesasDeVentas =
     "(cint(IIF(ISNUMERIC(IDMESA),IDMESA,0))) WHERE Concepto = 'Ventas' COLLATE JET";
 
 // The synchroniser's own tables, which databases made by earlier versions lack: what failed and
-// was set aside or skipped, kept across restarts so that a person can see it and act on it.
+// was set aside or skipped, and how the node stands (its last successes and its last error), kept
+// across restarts so that a person can see it and act on it.
 std::vector<Tabla> tablasPropias() {
     return {
         {"ERRORES_SINCRONIZADOR",
@@ -361,6 +362,18 @@ std::vector<Tabla> tablasPropias() {
           {"Ultima", "DATETIME"},
           {"Descartada", "DATETIME"},
           {"Registro", "LONGTEXT"}}},
+        {"ESTADO_SINCRONIZADOR",
+         {{"Id", "LONG"},
+          {"UltimoGetData", "DATETIME"},
+          {"UltimoSetData", "DATETIME"},
+          {"UltimaAplicacion", "DATETIME"},
+          {"ErrorFecha", "DATETIME"},
+          {"ErrorNumero", "LONG"},
+          {"ErrorDescripcion", "LONGTEXT"},
+          {"ErrorPaso", "LONG"},
+          {"PasoFallido", "YESNO"},
+          {"SalidaId", "LONG"},
+          {"SalidaVista", "DATETIME"}}},
     };
 }
 

@@ -1,0 +1,73 @@
+// What a person does with what was set aside: try it again, or end it for good.
+
+#include "comun/error_numerado.h"
+#include "db/dao_conexion.h"
+#include "db/fila_cola.h"
+
+namespace {
+
+ErrorNumerado sinEntrada(long id) {
+    return ErrorNumerado(DAO_Conexion::kEntradaInexistente,
+                         "No hay ninguna entrada numero " + std::to_string(id) +
+                             " en ERRORES_SINCRONIZADOR");
+}
+
+std::string nombreDe(const EntradaError& e) {
+    if (e.etapa == EtapaError::recepcion)
+        return "el registro recibido " + e.idServidor + " (Tabla " + std::to_string(e.tabla) + ")";
+    return "la fila " + std::to_string(e.idCola.value_or(0)) + " de la cola (Tabla " +
+           std::to_string(e.tabla) + ")";
+}
+
+}  // namespace
+
+std::string DAO_Conexion::reintentarApartada(long id) {
+    const std::optional<EntradaError> e = errores_.entrada(id);
+    if (!e) throw sinEntrada(id);
+    if (e->estado != "apartada")
+        return "Entrada " + std::to_string(id) + ": " + nombreDe(*e) + " no esta apartada (" +
+               e->estado + "); nada que reintentar";
+    conexion_.iniciarTransaccion();
+    try {
+        if (e->etapa == EtapaError::recepcion) reponerRegistro(*e);
+        errores_.borrar(id);
+    } catch (...) {
+        conexion_.revertirTransaccion();
+        throw;
+    }
+    conexion_.confirmarTransaccion();
+    return "Entrada " + std::to_string(id) + ": " + nombreDe(*e) +
+           (e->etapa == EtapaError::recepcion ? " vuelve a la cola como recien recibido"
+                                              : " se intentara otra vez en la proxima pasada");
+}
+
+std::vector<std::string> DAO_Conexion::reintentarApartadas() {
+    std::vector<std::string> hecho;
+    for (const EntradaError& e : errores_.entradas("apartada"))
+        hecho.push_back(reintentarApartada(e.id));
+    return hecho;
+}
+
+// A queue row is marked as the pass marks what it applied: it leaves the queue at the next purge.
+std::string DAO_Conexion::descartarApartada(long id) {
+    const std::optional<EntradaError> e = errores_.entrada(id);
+    if (!e) throw sinEntrada(id);
+    if (e->estado == "descartada")
+        return "Entrada " + std::to_string(id) + ": " + nombreDe(*e) + " ya estaba descartada";
+    conexion_.iniciarTransaccion();
+    try {
+        if (e->etapa == EtapaError::aplicacion && e->idCola && e->estado != "omitido") {
+            const Variante idCola(static_cast<int32_t>(*e->idCola));
+            if (e->tabla == 0)
+                comando("DELETE FROM COMUNICACIONES WHERE ID = ?", {idCola});
+            else
+                comando("UPDATE COMUNICACIONES SET FUNCION = 'X' WHERE ID = ?", {idCola});
+        }
+        errores_.descartar(id);
+    } catch (...) {
+        conexion_.revertirTransaccion();
+        throw;
+    }
+    conexion_.confirmarTransaccion();
+    return "Entrada " + std::to_string(id) + ": " + nombreDe(*e) + " descartada";
+}

@@ -1,0 +1,26 @@
+// How a branch stands, in one value: what waits to be sent and to be applied, what was set aside
+// or skipped, and the node's last successes and last error.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "db/errores_sincronizador.h"
+#include "db/estado_sincronizacion.h"
+
+struct SituacionNodo {
+    std::string nodo;
+    std::string base;
+    // Rows pending for sending (request rows included), in all and by destination.
+    long salidaPendientes = 0;
+    std::vector<std::pair<std::string, long>> porDestino;
+    // Since when the oldest of them waits, when the node knows it (it saw it waiting).
+    std::optional<double> masAntigua;
+    // Received rows the apply pass still has to apply (those set aside are not counted).
+    long entradaPendientes = 0;
+    std::vector<EntradaError> apartadas;
+    std::vector<EntradaError> omitidos;
+    EstadoSincronizacion estado;
+};
