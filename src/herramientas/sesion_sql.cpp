@@ -25,7 +25,7 @@ std::string mayusculas(std::string_view texto) {
 
 // Statements that answer with rows; the others are run as commands.
 bool devuelveFilas(std::string_view sentencia) {
-    sentencia = recortar(sentencia, " \t\r\n(");
+    sentencia = recortar(sentencia, kBlancos);
     const std::string primera =
         mayusculas(sentencia.substr(0, sentencia.find_first_of(" \t\r\n(")));
     return primera == "SELECT" || primera == "WITH" || primera == "PRAGMA" ||
