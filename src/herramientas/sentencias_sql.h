@@ -1,6 +1,5 @@
-// The statements of a text that an administrator typed or piped: split at each ';' that stands
-// outside a quoted text or a bracketed name, so that a line may hold several statements, and
-// without the "-- comments" that SQL scripts carry.
+// The statements of a text an administrator typed or piped: split at each ';' outside quotes and
+// brackets, so that a line may hold several, and without the "--" comments of SQL scripts.
 #pragma once
 
 #include <string>

@@ -1,6 +1,5 @@
-// The work of the admin shell on one database: runs statements and the dot commands (.tablas,
-// .esquema, .ayuda, .salir), writes the rows in the chosen form and reports each failure as
-// "error N: text" on the error stream, going on with the next statement.
+// The admin shell's work on one database: statements and dot commands run, rows written in the
+// chosen form, each failure reported as "error N: text" and the next statement run.
 #pragma once
 
 #include <iosfwd>

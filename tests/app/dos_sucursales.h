@@ -1,6 +1,5 @@
-// Two branches of one client (00001 and 00002 of client 900123456) and the reference central
-// relay, all on this machine, each branch a node started as the program starts it, with its
-// cycle's timer stopped so that a test runs whole cycles by hand.
+// Two branches of client 900123456 (00001, 00002) and the reference relay on this machine, each
+// branch a node started as the program starts it, its timer stopped: a test runs whole cycles.
 #pragma once
 
 #include <memory>
