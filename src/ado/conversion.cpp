@@ -1,9 +1,8 @@
 #include "ado/conversion.h"
 
-#include <sqlite3.h>
-
 #include <cstdint>
 
+#include "ado/api_sqlite.h"
 #include "ado/errores_ado.h"
 #include "comun/fechas.h"
 #include "comun/numeros.h"

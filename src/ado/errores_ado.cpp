@@ -1,8 +1,8 @@
 #include "ado/errores_ado.h"
 
-#include <sqlite3.h>
-
 #include <cstdlib>
+
+#include "ado/api_sqlite.h"
 
 namespace errores_ado {
 

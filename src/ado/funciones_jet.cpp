@@ -1,10 +1,11 @@
 #include "ado/funciones_jet.h"
 
-#include <sqlite3.h>
-
+#include <exception>
+#include <new>
 #include <string>
 #include <vector>
 
+#include "ado/api_sqlite.h"
 #include "ado/conversion.h"
 #include "ado/errores_ado.h"
 #include "ado/texto_jet.h"
@@ -15,12 +16,17 @@ namespace {
 using Funcion = Variante (*)(sqlite3_value** args);
 
 // Runs a function body; an error it raises reaches the statement's caller with its number.
+// Nothing may leave as an exception: the caller is SQLite's C code, in a host program too.
 template <Funcion F>
 void llamar(sqlite3_context* ctx, int, sqlite3_value** args) {
     try {
         devolverSql(ctx, F(args));
     } catch (const ErrorNumerado& e) {
         sqlite3_result_error(ctx, errores_ado::mensajeParaSqlite(e).c_str(), -1);
+    } catch (const std::bad_alloc&) {
+        sqlite3_result_error_nomem(ctx);
+    } catch (const std::exception& e) {
+        sqlite3_result_error(ctx, e.what(), -1);
     }
 }
 
@@ -86,23 +92,37 @@ int compararColacion(void*, int largoA, const void* a, int largoB, const void* b
                        std::string_view(static_cast<const char*>(b), static_cast<size_t>(largoB)));
 }
 
-void registrar(sqlite3* db, const char* nombre, int argumentos,
-               void (*f)(sqlite3_context*, int, sqlite3_value**)) {
-    sqlite3_create_function_v2(db, nombre, argumentos, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
-                               f, nullptr, nullptr, nullptr);
-}
+struct FuncionSql {
+    const char* nombre;
+    int argumentos;
+    void (*f)(sqlite3_context*, int, sqlite3_value**);
+};
+
+// Pure functions: the same result for the same arguments (an index of Comandas is built on CINT
+// and ISNUMERIC), and harmless in the schema, so that a client with trusted_schema off may use
+// them in the index and the views too.
+constexpr int kBanderas = SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS;
 
 }  // namespace
 
-void registrarFuncionesJet(sqlite3* db) {
-    sqlite3_create_collation_v2(db, "JET", SQLITE_UTF8, nullptr, compararColacion, nullptr);
-    registrar(db, "ISNUMERIC", 1, llamar<isnumeric>);
-    registrar(db, "UCASE", 1, llamar<ucase>);
-    registrar(db, "CSTR", 1, llamar<cstr>);
-    registrar(db, "CINT", 1, llamar<cint>);
-    registrar(db, "jet_left", 2, llamar<izquierda>);
-    registrar(db, "jet_right", 2, llamar<derecha>);
-    registrar(db, "jet_concat", 2, llamar<concatenar>);
-    registrar(db, "jet_conv", 2, llamar<convertir>);
-    registrar(db, "like", 2, llamar<parece>);
+int registrarFuncionesJet(sqlite3* db) {
+    static constexpr FuncionSql kFunciones[] = {
+        {"ISNUMERIC", 1, llamar<isnumeric>},
+        {"UCASE", 1, llamar<ucase>},
+        {"CSTR", 1, llamar<cstr>},
+        {"CINT", 1, llamar<cint>},
+        {"jet_left", 2, llamar<izquierda>},
+        {"jet_right", 2, llamar<derecha>},
+        {"jet_concat", 2, llamar<concatenar>},
+        {"jet_conv", 2, llamar<convertir>},
+        {"like", 2, llamar<parece>},
+    };
+    int rc =
+        sqlite3_create_collation_v2(db, "JET", SQLITE_UTF8, nullptr, compararColacion, nullptr);
+    for (const FuncionSql& f : kFunciones) {
+        if (rc != SQLITE_OK) break;
+        rc = sqlite3_create_function_v2(db, f.nombre, f.argumentos, kBanderas, nullptr, f.f,
+                                        nullptr, nullptr, nullptr);
+    }
+    return rc;
 }

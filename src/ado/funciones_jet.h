@@ -4,4 +4,5 @@
 
 struct sqlite3;
 
-void registrarFuncionesJet(sqlite3* db);
+// Registers them on `db`; SQLITE_OK, or the code of the first registration that failed.
+int registrarFuncionesJet(sqlite3* db);

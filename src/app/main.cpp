@@ -11,6 +11,7 @@
 #include "app/instancia_unica.h"
 #include "app/opciones.h"
 #include "app/sincronizador.h"
+#include "app/vigilancia_systemd.h"
 #include "comun/fechas.h"
 #include "comun/interfaz_terminal.h"
 #include "comun/reloj.h"
@@ -66,7 +67,10 @@ int correrSinVentana(int argc, char** argv, const Opciones& opciones) {
     const bool lista = sincronizador.arrancar();
     const std::string& datos = sincronizador.datos();
     interfaz.consola(datos.substr(0, datos.size() - 2));  // without the last line break
-    return lista ? app.exec() : kSalidaSinBase;
+    if (!lista) return kSalidaSinBase;
+    avisarListoASystemd();
+    vigilarConSystemd(sincronizador.ciclo);
+    return app.exec();
 }
 
 int correrConVentana(int argc, char** argv, const Opciones& opciones) {

@@ -1,7 +1,10 @@
-// sincro-sql: runs Jet SQL statements read from standard input against a node database, through
-// the same layer the synchroniser uses, and prints the rows each one returns.
+// sincro-sql: the admin shell of a branch's database. Runs Jet SQL given as arguments, piped one
+// line at a time, or typed at a prompt, through the same layer the synchroniser uses, and writes
+// the rows each statement returns.
 
-#include <filesystem>
+#include <unistd.h>
+
+#include <cstdlib>
 #include <iostream>
 #include <string>
 
@@ -10,81 +13,91 @@
 #include "comun/texto.h"
 #include "db/dao_conexion.h"
 #include "esquema/esquema.h"
+#include "herramientas/lector_lineas.h"
+#include "herramientas/opciones_sincro_sql.h"
+#include "herramientas/sentencias_sql.h"
+#include "herramientas/sesion_sql.h"
 
 namespace {
 
-const char* const kUso =
-    "Uso: sincro-sql [--crear] BASE\n"
-    "Lee sentencias SQL (dialecto de Access), una por linea, de la entrada estandar y las ejecuta\n"
-    "sobre la base BASE. --crear crea antes una base nueva con el esquema del punto de venta.\n";
+constexpr int kSalidaError = 1;
+constexpr int kSalidaUso = 2;
+const char* const kIndicador = "sincro-sql> ";
+const char* const kIndicadorSigue = "      ...> ";
 
-bool devuelveFilas(const std::string& sentencia) {
-    std::string primera = sentencia.substr(0, sentencia.find_first_of(" \t("));
-    for (char& c : primera) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return primera == "SELECT";
+std::string archivoHistorial() {
+    const char* casa = std::getenv("HOME");
+    return casa && *casa ? std::string(casa) + "/.sincro-sql_historial" : "";
 }
 
-void imprimir(Recordset& rs) {
-    for (int i = 0; i < rs.FieldCount(); ++i) std::cout << (i ? "\t" : "") << rs.Fields(i).Name();
-    std::cout << '\n';
-    for (; !rs.Eof(); rs.MoveNext()) {
-        for (int i = 0; i < rs.FieldCount(); ++i) {
-            const Variante& v = rs.Fields(i).Value();
-            std::cout << (i ? "\t" : "") << (v.esNull() ? "NULL" : v.texto());
+// Statements typed at a terminal end with ';' and may take several lines.
+void conversar(SesionSql& sesion, const std::string& base) {
+    std::cout << "sincro-sql " << SINCRONIZADOR_VERSION << " - " << base
+              << "\nCada sentencia termina en ';'. .ayuda lista las ordenes, .salir termina."
+              << std::endl;
+    LectorLineas lector(true, archivoHistorial());
+    std::string pendiente;
+    while (!sesion.terminada()) {
+        const auto linea = lector.leer(pendiente.empty() ? kIndicador : kIndicadorSigue);
+        if (!linea) break;
+        if (pendiente.empty() && recortar(*linea, " \t").starts_with('.')) {
+            sesion.ejecutarOrden(*linea);
+            continue;
         }
-        std::cout << '\n';
+        Troceo troceo = trocearSentencias(pendiente + *linea + "\n");
+        for (const std::string& sentencia : troceo.terminadas) sesion.ejecutarSentencia(sentencia);
+        pendiente = troceo.resto.empty() ? "" : troceo.resto + "\n";
+    }
+    if (!pendiente.empty()) std::cerr << "Sentencia sin ';' descartada." << std::endl;
+}
+
+// From a pipe or a file: each line holds whole statements.
+void leerEntrada(SesionSql& sesion) {
+    LectorLineas lector(false, "");
+    while (!sesion.terminada()) {
+        const auto linea = lector.leer("");
+        if (!linea) break;
+        sesion.ejecutar(*linea);
     }
 }
 
-// Runs every line; returns false when one of them failed.
-bool ejecutarEntrada(DAO_Conexion& dao) {
-    bool todoBien = true;
-    for (std::string linea; std::getline(std::cin, linea);) {
-        const std::string sentencia(recortar(linea, " \t\r;"));
-        if (sentencia.empty()) continue;
-        try {
-            if (devuelveFilas(sentencia)) {
-                Recordset rs = dao.Query(sentencia);
-                imprimir(rs);
-            } else {
-                dao.comando(sentencia);
-            }
-        } catch (const ErrorNumerado& e) {
-            std::cerr << "error " << e.numero() << ": " << e.descripcion() << std::endl;
-            todoBien = false;
-        }
-        std::cout.flush();
+int correr(const OpcionesSincroSql& opciones) {
+    InterfazTerminal interfaz;
+    DAO_Conexion dao(interfaz);
+    try {
+        if (opciones.crear) crearBaseDeDatos(opciones.base);
+        dao.setDataFile(opciones.base);
+        dao.conectar();
+    } catch (const ErrorNumerado& e) {
+        std::cerr << "error " << e.numero() << ": " << e.descripcion() << std::endl;
+        return kSalidaUso;
     }
-    return todoBien;
+    const bool terminal = isatty(STDIN_FILENO) && opciones.sentencias.empty();
+    const FormatoSalida formato = opciones.formato.value_or(
+        isatty(STDOUT_FILENO) ? FormatoSalida::Tabla : FormatoSalida::Tsv);
+    SesionSql sesion(dao, formato, std::cout, std::cerr);
+    if (!opciones.sentencias.empty()) {
+        for (const std::string& s : opciones.sentencias)
+            if (!sesion.terminada()) sesion.ejecutar(s);
+    } else if (terminal) {
+        conversar(sesion, opciones.base);
+    } else {
+        leerEntrada(sesion);
+    }
+    return sesion.huboErrores() ? kSalidaError : 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string base;
-    bool crear = false;
-    for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
-        if (a == "--crear")
-            crear = true;
-        else if (a == "--help" || a == "-h")
-            return std::cout << kUso, 0;
-        else if (base.empty())
-            base = a;
-        else
-            return std::cerr << kUso, 2;
-    }
-    if (base.empty()) return std::cerr << kUso, 2;
-
-    InterfazTerminal interfaz;
-    DAO_Conexion dao(interfaz);
+    OpcionesSincroSql opciones;
     try {
-        if (crear) crearBaseDeDatos(base);
-        dao.setDataFile(base);
-        dao.conectar();
-    } catch (const ErrorNumerado& e) {
-        std::cerr << "error " << e.numero() << ": " << e.descripcion() << std::endl;
-        return 2;
+        opciones = analizarOpcionesSql({argv + 1, argv + argc});
+    } catch (const ErrorOpcionesSql& e) {
+        std::cerr << "sincro-sql: " << e.what() << "\nPruebe: sincro-sql --help" << std::endl;
+        return kSalidaUso;
     }
-    return ejecutarEntrada(dao) ? 0 : 1;
+    if (opciones.ayuda) return std::cout << textoAyudaSql(), 0;
+    if (opciones.version) return std::cout << "sincro-sql " << SINCRONIZADOR_VERSION << '\n', 0;
+    return correr(opciones);
 }

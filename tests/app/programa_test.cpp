@@ -1,8 +1,13 @@
 // The program as people run it: its options, its exit statuses and its output without a window.
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <QProcess>
 #include <QRegularExpression>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -111,6 +116,49 @@ TEST(Programa, CrearBaseCreaUnaBaseNuevaYNoPisaUnaExistente) {
 }
 
 class ProgramaSinVentana : public CarpetaDeNodo {};
+
+// systemd's notification socket as a test stands it in: a datagram socket named by
+// NOTIFY_SOCKET while it lives, and the messages the program sent to it.
+class SocketDeNotificacion {
+  public:
+    explicit SocketDeNotificacion(const std::filesystem::path& ruta)
+        : fd_(socket(AF_UNIX, SOCK_DGRAM | SOCK_NONBLOCK, 0)) {
+        sockaddr_un direccion{};
+        direccion.sun_family = AF_UNIX;
+        std::strncpy(direccion.sun_path, ruta.c_str(), sizeof direccion.sun_path - 1);
+        EXPECT_EQ(bind(fd_, reinterpret_cast<sockaddr*>(&direccion), sizeof direccion), 0);
+        setenv("NOTIFY_SOCKET", ruta.c_str(), 1);
+    }
+    ~SocketDeNotificacion() {
+        unsetenv("NOTIFY_SOCKET");
+        close(fd_);
+    }
+
+    std::vector<std::string> mensajes() const {
+        std::vector<std::string> recibidos;
+        char buffer[512];
+        for (ssize_t n; (n = recv(fd_, buffer, sizeof buffer, 0)) > 0;)
+            recibidos.emplace_back(buffer, static_cast<size_t>(n));
+        return recibidos;
+    }
+
+  private:
+    int fd_;
+};
+
+// Under systemd the node says it is ready once started, then that it is alive after each
+// completed cycle, and after nothing else.
+TEST_F(ProgramaSinVentana, BajoSystemdAvisaQueEstaListoYQueCadaCicloTermina) {
+    SocketDeNotificacion systemd(carpeta.ruta() / "notificar");
+    ServidorPrueba servidor;
+    for (int i = 0; i < 2; ++i) servidor.agregar({"HTTP/1.0 200 OK\r\n\r\ndato=[]"});
+    const Salida s = correr({"--sin-ventana", "--carpeta", texto(carpeta.ruta()), "--servidor",
+                             QString("127.0.0.1:%1").arg(servidor.puerto()), "--ciclos", "2",
+                             "--intervalo", "50"});
+    EXPECT_EQ(s.estado, 0) << s.errores;
+    EXPECT_EQ(systemd.mensajes(),
+              (std::vector<std::string>{"READY=1", "WATCHDOG=1", "WATCHDOG=1"}));
+}
 
 TEST_F(ProgramaSinVentana, CiclosTerminaTrasLosCiclosPedidosConSuTrazaEnLaSalida) {
     ServidorPrueba servidor;

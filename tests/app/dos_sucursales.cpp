@@ -1,0 +1,40 @@
+#include "dos_sucursales.h"
+
+#include "comun/utilidades.h"
+
+void DosSucursales::SetUp() {
+    RegionalPorDefecto::SetUp();
+    ASSERT_TRUE(central.escuchar(QHostAddress::LocalHost, 0)) << central.error();
+    sucursal1 = arrancar(carpeta1, "00001", interfaz1);
+    sucursal2 = arrancar(carpeta2, "00002", interfaz2);
+}
+
+std::unique_ptr<Sincronizador> DosSucursales::arrancar(const CarpetaTemporal& carpeta,
+                                                       const std::string& sucursal,
+                                                       InterfazGrabadora& interfaz) {
+    crearNodo(carpeta.ruta(), sucursal);
+    CarpetaPrograma::fijar(carpeta.ruta().string());
+    auto nodo = std::make_unique<Sincronizador>(
+        interfaz, std::make_unique<AreaNotificacionGrabadora>(), "127.0.0.1", central.puerto());
+    EXPECT_TRUE(nodo->arrancar());
+    nodo->ciclo.timerOps().stop();
+    return nodo;
+}
+
+void DosSucursales::ciclo(Sincronizador& nodo) {
+    for (int paso = 0; paso < 3; ++paso) ASSERT_TRUE(correrPaso(nodo));
+}
+
+std::string DosSucursales::rutaBase(const CarpetaTemporal& carpeta) {
+    return (carpeta.ruta() / "pos.mdb").string();
+}
+
+Filas DosSucursales::consultar(const CarpetaTemporal& carpeta, const std::string& sql) {
+    Conexion base;
+    base.abrir(rutaBase(carpeta));
+    return consultarFilas(base, sql);
+}
+
+long DosSucursales::filasEnCola(const CarpetaTemporal& carpeta) {
+    return std::stol(consultar(carpeta, "SELECT COUNT(*) FROM COMUNICACIONES")[0][0]);
+}

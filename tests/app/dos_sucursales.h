@@ -1,0 +1,37 @@
+// Two branches of client 900123456 (00001, 00002) and the reference relay on this machine, each
+// branch a node started as the program starts it, its timer stopped: a test runs whole cycles.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "apoyo/filas_de_texto.h"
+#include "apoyo/regional_por_defecto.h"
+#include "nodo_prueba.h"
+#include "servidor/servidor_central.h"
+
+class DosSucursales : public RegionalPorDefecto {
+  protected:
+    void SetUp() override;
+
+    // One full cycle of the node: getData, setData, apply and purge.
+    static void ciclo(Sincronizador& nodo);
+    // The database file of the branch in `carpeta`.
+    static std::string rutaBase(const CarpetaTemporal& carpeta);
+    // The rows a query returns on that branch's database, read through our layer.
+    static Filas consultar(const CarpetaTemporal& carpeta, const std::string& sql);
+    static long filasEnCola(const CarpetaTemporal& carpeta);
+
+    CarpetaTemporal carpeta1, carpeta2;
+    // A record handed out and not acknowledged would be handed out again at once.
+    AlmacenCentral almacen{""};
+    ServicioCentral servicio{almacen, AjustesServicio{50, 0}};
+    ServidorCentral central{servicio};
+    InterfazGrabadora interfaz1, interfaz2;
+    std::unique_ptr<Sincronizador> sucursal1, sucursal2;
+
+  private:
+    std::unique_ptr<Sincronizador> arrancar(const CarpetaTemporal& carpeta,
+                                            const std::string& sucursal,
+                                            InterfazGrabadora& interfaz);
+};
