@@ -1,16 +1,19 @@
 #include "app/ciclo.h"
 
+#include "app/consola.h"
 #include "app/informe_error.h"
 
 CicloSincronizacion::CicloSincronizacion(EstadoSincronizador& estado, Intercambio& intercambio,
                                          DAO_Conexion& gConexion, Interfaz& interfaz,
-                                         clsSystray& SysTray, QObject* parent)
+                                         clsSystray& SysTray, RegistroEstado& registro,
+                                         QObject* parent)
     : QObject(parent),
       estado_(estado),
       intercambio_(intercambio),
       gConexion_(gConexion),
       interfaz_(interfaz),
-      SysTray_(SysTray) {
+      SysTray_(SysTray),
+      registro_(registro) {
     timerOps_.setInterval(kIntervalo);
     connect(&timerOps_, &QTimer::timeout, this, &CicloSincronizacion::timerOps_Timer);
     connect(&intercambio_, &Intercambio::esperaTerminada, this, [this] { pasoEnCurso_ = false; });
@@ -40,22 +43,25 @@ void CicloSincronizacion::contarTickOcupado() {
         intercambio_.abandonarEspera();
     } else {
         estado_.ocupado = false;
+        intercambio_.abandonarRespuesta();
     }
 }
 
 void CicloSincronizacion::correrPaso(int16_t paso) {
     switch (paso) {
         case 0:
-            protegido([this] { intercambio_.solicitarDatos(); });
+            protegido(PasoCiclo::getData, [this] { intercambio_.solicitarDatos(); });
             break;
         case 1:
-            protegido([this] { intercambio_.enviarDatos(""); });
+            protegido(PasoCiclo::setData, [this] { intercambio_.enviarDatos(""); });
             break;
         default:
             // The purge runs even after a failed apply pass: what it deletes was confirmed or
             // applied before, and the failed row stays for the next cycle.
-            protegido([this] { gConexion_.aplicarComunicacion(); });
-            protegido([this] { limpiarEnviados(); });
+            const bool aplicada =
+                protegido(PasoCiclo::aplicacion, [this] { gConexion_.aplicarComunicacion(); });
+            if (protegido(PasoCiclo::aplicacion, [this] { limpiarEnviados(); }) && aplicada)
+                registro_.exito(PasoCiclo::aplicacion);
             break;
     }
 }
@@ -64,10 +70,14 @@ void CicloSincronizacion::limpiarEnviados() {
     gConexion_.eliminarEnviados();
 }
 
-void CicloSincronizacion::protegido(const std::function<void()>& accion) {
+bool CicloSincronizacion::protegido(PasoCiclo paso, const std::function<void()>& accion) {
     try {
         accion();
+        return true;
     } catch (const std::exception& e) {
         informarError(interfaz_, SysTray_, e);
+        const auto* numerado = dynamic_cast<const ErrorNumerado*>(&e);
+        registro_.fallo(paso, numerado ? numerado->numero() : 0, lineaDeError(e));
+        return false;
     }
 }

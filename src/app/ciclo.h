@@ -9,6 +9,7 @@
 
 #include "app/estado_sincronizador.h"
 #include "app/intercambio.h"
+#include "app/registro_estado.h"
 #include "comun/interfaz.h"
 #include "db/dao_conexion.h"
 #include "tray/clssystray.h"
@@ -22,7 +23,7 @@ class CicloSincronizacion : public QObject {
 
     CicloSincronizacion(EstadoSincronizador& estado, Intercambio& intercambio,
                         DAO_Conexion& gConexion, Interfaz& interfaz, clsSystray& SysTray,
-                        QObject* parent = nullptr);
+                        RegistroEstado& registro, QObject* parent = nullptr);
 
     QTimer& timerOps() { return timerOps_; }
 
@@ -39,14 +40,16 @@ class CicloSincronizacion : public QObject {
     void contarTickOcupado();
     void correrPaso(int16_t paso);
     void limpiarEnviados();
-    // Runs `accion`; an error it raises is reported and the cycle goes on.
-    void protegido(const std::function<void()>& accion);
+    // Runs `accion`; an error it raises is reported, recorded as the failure of step `paso`, and
+    // the cycle goes on. False when it raised.
+    bool protegido(PasoCiclo paso, const std::function<void()>& accion);
 
     EstadoSincronizador& estado_;
     Intercambio& intercambio_;
     DAO_Conexion& gConexion_;
     Interfaz& interfaz_;
     clsSystray& SysTray_;
+    RegistroEstado& registro_;
     QTimer timerOps_;
     bool pasoEnCurso_ = false;  // a step runs, or its request waits for the connection
 };

@@ -10,12 +10,13 @@
 #include "json/analizador.h"
 
 Intercambio::Intercambio(EstadoSincronizador& estado, DAO_Conexion& gConexion, Interfaz& interfaz,
-                         clsSystray& SysTray, QObject* parent)
+                         clsSystray& SysTray, RegistroEstado& registro, QObject* parent)
     : QObject(parent),
       estado_(estado),
       gConexion_(gConexion),
       interfaz_(interfaz),
-      SysTray_(SysTray) {
+      SysTray_(SysTray),
+      registro_(registro) {
     wskConection.setProxy(QNetworkProxy::NoProxy);
     connect(&wskConection, &QTcpSocket::connected, this, &Intercambio::wskConection_Connect);
     connect(&wskConection, &QTcpSocket::readyRead, this, &Intercambio::wskConection_DataArrival);
@@ -31,6 +32,7 @@ Intercambio::~Intercambio() {
 
 void Intercambio::solicitarDatos() {
     if (estado_.ocupado) return;
+    pasoPeticion_ = PasoCiclo::getData;
     intercambiar("servicio/getData", "");
 }
 
@@ -38,10 +40,13 @@ void Intercambio::enviarDatos(const std::string& dato) {
     if (estado_.ocupado) return;
     const std::string carga = dato.empty() ? gConexion_.getComunicacion() : dato;
     if (carga == "null") {
+        registro_.salidaMasAntigua(std::nullopt);
         interfaz_.consola("No hay datos para enviar");
         return;
     }
     loteEnviado_ = DAO_Conexion::idsDelLote(carga);
+    if (!loteEnviado_.empty()) registro_.salidaMasAntigua(*loteEnviado_.begin());
+    pasoPeticion_ = PasoCiclo::setData;
     intercambiar("servicio/setData", carga);
 }
 
@@ -84,17 +89,33 @@ void Intercambio::abandonarEspera() {
     errorDeConexion(QAbstractSocket::SocketTimeoutError, "Socket operation timed out");
 }
 
+void Intercambio::abandonarRespuesta() {
+    const bool aMedias = !estado_.bufferRespuesta.empty();
+    fallo(QAbstractSocket::SocketTimeoutError,
+          aMedias ? "Sin respuesta completa del servidor: no cerro la conexion"
+                  : "Sin respuesta del servidor",
+          "Sin respuesta del servidor");
+}
+
+void Intercambio::fallo(long numero, const std::string& linea, const std::string& bandeja) {
+    interfaz_.consola(linea);
+    SysTray_.SetIcon(IconoBandeja::pctError, bandeja);
+    registro_.fallo(pasoPeticion_, numero, linea);
+}
+
 void Intercambio::procesarRespuesta(const std::string& respuesta) {
     http_.convertirRespuesta(respuesta);
     interfaz_.consola("Respuesta: \r\n--\r\n" + normalizarSaltos(respuesta) + "\r\n--");
     const std::string dato = http_.getBodyData("dato");
-    if (http_.getResponseCode() != 200) {
+    if (const int codigo = http_.getResponseCode(); codigo != 200) {
         interfaz_.consola("Ninguna accion realizada");
+        registro_.fallo(pasoPeticion_, codigo, "El servidor respondio " + http_.mResCod);
         return;
     }
     const auto valor = analizar(dato);
     if (!valor || !erroresJson().empty()) {
         interfaz_.consola(erroresJson());
+        registro_.fallo(pasoPeticion_, 0, "Respuesta que no se puede leer: " + erroresJson());
         return;
     }
     if (estado_.estado == 1) {
@@ -102,6 +123,7 @@ void Intercambio::procesarRespuesta(const std::string& respuesta) {
     } else if (estado_.estado == 2) {
         gConexion_.marcarEnviados(valor->coleccion(), loteEnviado_);
     }
+    registro_.exito(pasoPeticion_);
 }
 
 // Closing is ours, not the server's: it raises no close event.
@@ -116,8 +138,8 @@ void Intercambio::cerrarSocket() {
 void Intercambio::errorDeConexion(int numero, const std::string& descripcion) {
     estado_.ocupado = true;
     estado_.errorConexion = true;
-    interfaz_.consola("Error de conexion (" + std::to_string(numero) + "): " + descripcion);
-    SysTray_.SetIcon(IconoBandeja::pctError, "Error de conexion");
+    fallo(numero, "Error de conexion (" + std::to_string(numero) + "): " + descripcion,
+          "Error de conexion");
     if (esperando_) terminarEspera();
 }
 
@@ -137,8 +159,7 @@ void Intercambio::wskConection_DataArrival() {
         return;
     }
     const std::string linea = "Respuesta descartada: supera los 64 MB";
-    interfaz_.consola(linea);
-    SysTray_.SetIcon(IconoBandeja::pctError, linea);
+    fallo(0, linea, linea);
     std::string().swap(estado_.bufferRespuesta);
     estado_.ocupado = false;
     estado_.errorConexion = false;
@@ -154,7 +175,11 @@ void Intercambio::wskConection_Close() {
             SysTray_.SetIcon(IconoBandeja::pctOK, "Sincronizacion satisfactoria");
         } catch (const std::exception& e) {
             informarError(interfaz_, SysTray_, e);
+            const auto* numerado = dynamic_cast<const ErrorNumerado*>(&e);
+            registro_.fallo(pasoPeticion_, numerado ? numerado->numero() : 0, lineaDeError(e));
         }
+    } else {
+        fallo(0, "El servidor cerro la conexion sin responder", "Sin respuesta del servidor");
     }
     estado_.ocupado = false;
     estado_.errorConexion = false;

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/estado_sincronizador.h"
+#include "app/registro_estado.h"
 #include "comun/interfaz.h"
 #include "db/dao_conexion.h"
 #include "http/clshttp.h"
@@ -22,7 +23,7 @@ class Intercambio : public QObject {
     static constexpr std::size_t kMaximoRespuesta = 64u * 1024 * 1024;
 
     Intercambio(EstadoSincronizador& estado, DAO_Conexion& gConexion, Interfaz& interfaz,
-                clsSystray& SysTray, QObject* parent = nullptr);
+                clsSystray& SysTray, RegistroEstado& registro, QObject* parent = nullptr);
     // A connection still open at the end is dropped without handling its answer.
     ~Intercambio() override;
 
@@ -42,6 +43,9 @@ class Intercambio : public QObject {
     void procesarRespuesta(const std::string& respuesta);
     // Gives up waiting for the connection, as a connection error (the cycle's busy time-out).
     void abandonarEspera();
+    // Gives up waiting for the answer of a connection the server never closed (the cycle's busy
+    // time-out): says so; the connection is closed by the next exchange.
+    void abandonarRespuesta();
 
   signals:
     // The socket's state number, while a connection is awaited and when it is closed.
@@ -54,6 +58,8 @@ class Intercambio : public QObject {
     void terminarEspera();
     void cerrarSocket();
     void errorDeConexion(int numero, const std::string& descripcion);
+    // A failed exchange: one console line, the tray's error picture, and the node's state.
+    void fallo(long numero, const std::string& linea, const std::string& bandeja);
 
     void wskConection_Connect();
     void wskConection_DataArrival();
@@ -64,6 +70,8 @@ class Intercambio : public QObject {
     DAO_Conexion& gConexion_;
     Interfaz& interfaz_;
     clsSystray& SysTray_;
+    RegistroEstado& registro_;
+    PasoCiclo pasoPeticion_ = PasoCiclo::getData;  // the request of the last exchange
     clsHTTP http_;
     uint16_t puerto_ = 80;
     QTcpSocket wskConection;

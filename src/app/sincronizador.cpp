@@ -9,8 +9,9 @@ Sincronizador::Sincronizador(Interfaz& interfaz, std::unique_ptr<AreaNotificacio
                              const std::string& host, uint16_t puerto)
     : gConexion(interfaz),
       SysTray(std::move(area)),
-      intercambio(estado, gConexion, interfaz, SysTray),
-      ciclo(estado, intercambio, gConexion, interfaz, SysTray),
+      registro(gConexion),
+      intercambio(estado, gConexion, interfaz, SysTray, registro),
+      ciclo(estado, intercambio, gConexion, interfaz, SysTray, registro),
       interfaz_(interfaz),
       host_(host) {
     intercambio.setPuerto(puerto);
@@ -68,4 +69,5 @@ void Sincronizador::leerAjustes() {
     gRegimen = gConexion.getRegimen();
     gEsTerminalCliente = gConexion.getEsTerminalCliente();
     gEsServidor = gConexion.getEsServidor();
+    registro.cargar();
 }

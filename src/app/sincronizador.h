@@ -29,6 +29,7 @@ class Sincronizador {
     DAO_Conexion gConexion;
     clsSystray SysTray;
     EstadoSincronizador estado;
+    RegistroEstado registro;
     Intercambio intercambio;
     CicloSincronizacion ciclo;
 

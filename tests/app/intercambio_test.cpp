@@ -137,7 +137,6 @@ TEST_P(FallasDelServidor, NadaSeGuardaYElCicloSigue) {
     EXPECT_EQ(interfaz.lineasConsola, Lineas{"No hay datos para enviar"});
 }
 
-const EstadosBandeja kConectado = {{IconoBandeja::pctConected, "Conectado"}};
 const EstadosBandeja kConectadoYSatisfactorio = {
     {IconoBandeja::pctConected, "Conectado"},
     {IconoBandeja::pctOK, "Sincronizacion satisfactoria"}};
@@ -150,7 +149,12 @@ INSTANTIATE_TEST_SUITE_P(
               {},
               {"Error de conexion (0): Connection refused"},
               {{IconoBandeja::pctError, "Error de conexion"}}},
-        Falla{"cierra_sin_datos", false, {""}, {"Conectado, enviando datos..."}, kConectado},
+        Falla{"cierra_sin_datos",
+              false,
+              {""},
+              {"Conectado, enviando datos...", "El servidor cerro la conexion sin responder"},
+              {{IconoBandeja::pctConected, "Conectado"},
+               {IconoBandeja::pctError, "Sin respuesta del servidor"}}},
         Falla{"estado_500",
               false,
               {kSinEstado},
@@ -189,8 +193,9 @@ TEST_F(ConversacionConElServidor,
     EXPECT_TRUE(nodo->estado.ocupado);
     tick();
     EXPECT_FALSE(nodo->estado.ocupado);
-    EXPECT_EQ(pasos, std::vector<int>{0});  // busy ticks start no step and leave the console alone
-    EXPECT_EQ(interfaz.lineasConsola, traza);
+    EXPECT_EQ(pasos, std::vector<int>{0});  // busy ticks start no step
+    EXPECT_EQ(interfaz.lineasConsola,
+              mas(traza, {"Sin respuesta completa del servidor: no cerro la conexion"}));
 
     paso();  // setData: nothing to send
     EXPECT_EQ(interfaz.lineasConsola, Lineas{"No hay datos para enviar"});
