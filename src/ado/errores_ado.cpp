@@ -1,5 +1,8 @@
 #include "ado/errores_ado.h"
 
+#include <optional>
+
+#include <cerrno>
 #include <cstdlib>
 
 #include "ado/api_sqlite.h"
@@ -66,10 +69,37 @@ ErrorNumerado deMensaje(std::string_view m, std::string_view contexto) {
     return ErrorNumerado(-2147467259, "Unspecified error: " + detalle);
 }
 
+// A file that cannot be opened or written for a reason of the operating system: said as what it
+// is (a read-only or full disk, a permission), instead of "Could not find file" or "Disk or
+// network error".
+std::optional<ErrorNumerado> deErrorDelSistema(sqlite3* db, int codigo, std::string_view contexto) {
+    const int base = codigo & 0xFF;
+    if (!db || (base != SQLITE_CANTOPEN && base != SQLITE_IOERR && base != SQLITE_READONLY))
+        return std::nullopt;
+    const std::string archivo(contexto);
+    switch (sqlite3_system_errno(db)) {
+        case EROFS:
+            return ErrorNumerado(3027, "Cannot update. Database or object is read-only. (" +
+                                           archivo + " is on a read-only file system)");
+        case ENOSPC:
+            return ErrorNumerado(3026, "Not enough space on disk. (" + archivo + ")");
+        case EACCES:
+        case EPERM:
+            return ErrorNumerado(3051, "The Microsoft Jet database engine cannot open the file '" +
+                                           archivo +
+                                           "'. You need permission to read and write it and "
+                                           "its folder.");
+        default:
+            return std::nullopt;
+    }
+}
+
 }  // namespace
 
 ErrorNumerado deSqlite(sqlite3* db, int codigo, std::string_view contexto) {
     const std::string mensaje = db ? sqlite3_errmsg(db) : sqlite3_errstr(codigo);
+    if (const std::optional<ErrorNumerado> delSistema = deErrorDelSistema(db, codigo, contexto))
+        return *delSistema;
     switch (codigo & 0xFF) {
         case SQLITE_BUSY:
         case SQLITE_LOCKED:

@@ -10,6 +10,7 @@
 #include "app/frmsincronizador.h"
 #include "app/instancia_unica.h"
 #include "app/opciones.h"
+#include "app/ordenes_estado.h"
 #include "app/sincronizador.h"
 #include "app/vigilancia_systemd.h"
 #include "comun/fechas.h"
@@ -108,6 +109,9 @@ int main(int argc, char** argv) {
     }
     if (opciones.crearBase) return crearBase(*opciones.crearBase);
     if (opciones.carpeta) CarpetaPrograma::fijar(*opciones.carpeta);
+    if (opciones.estado) return correrEstado(opciones.json);
+    if (opciones.reintentar) return correrReintentar(*opciones.reintentar);
+    if (opciones.descartar) return correrDescartar(*opciones.descartar);
     return opciones.sinVentana ? correrSinVentana(argc, argv, opciones)
                                : correrConVentana(argc, argv, opciones);
 }

@@ -83,8 +83,14 @@ Servidor leerServidor(const std::string& texto) {
 
 Opciones analizarOpciones(const std::vector<std::string>& argumentos, const char* servidorEntorno) {
     Opciones opciones;
-    if (servidorEntorno != nullptr && *servidorEntorno != '\0')
-        opciones.servidor = leerServidor(servidorEntorno);
+    if (servidorEntorno != nullptr && *servidorEntorno != '\0') {
+        try {
+            opciones.servidor = leerServidor(servidorEntorno);
+        } catch (const ErrorOpciones& e) {
+            throw ErrorOpciones(std::string("la variable de entorno SINCRONIZADOR_SERVIDOR: ") +
+                                e.what());
+        }
+    }
     constexpr long kMaximo = std::numeric_limits<int>::max();
     for (Lector lector(argumentos); lector.quedan();) {
         const std::string opcion = lector.siguienteOpcion();
@@ -104,6 +110,17 @@ Opciones analizarOpciones(const std::vector<std::string>& argumentos, const char
         } else if (opcion == "--crear-base") {
             opciones.crearBase = lector.valor(opcion);
             if (opciones.crearBase->empty()) throw ErrorOpciones("--crear-base necesita una ruta");
+        } else if (opcion == "--estado") {
+            lector.sinValor(opcion);
+            opciones.estado = true;
+        } else if (opcion == "--json") {
+            lector.sinValor(opcion);
+            opciones.json = true;
+        } else if (opcion == "--reintentar") {
+            const std::string valor = lector.valor(opcion);
+            opciones.reintentar = valor == "todas" ? 0 : leerEntero(opcion, valor, 1, kMaximo);
+        } else if (opcion == "--descartar") {
+            opciones.descartar = leerEntero(opcion, lector.valor(opcion), 1, kMaximo);
         } else if (opcion == "--version") {
             lector.sinValor(opcion);
             opciones.version = true;
@@ -114,11 +131,18 @@ Opciones analizarOpciones(const std::vector<std::string>& argumentos, const char
             throw ErrorOpciones("opcion desconocida: " + opcion);
         }
     }
+    const int ordenes = opciones.estado + opciones.reintentar.has_value() +
+                        opciones.descartar.has_value() + opciones.crearBase.has_value();
+    if (ordenes > 1)
+        throw ErrorOpciones("--estado, --reintentar, --descartar y --crear-base van solas");
+    if (opciones.json && !opciones.estado) throw ErrorOpciones("--json solo va con --estado");
     return opciones;
 }
 
 const char* textoAyuda() {
     return "Uso: sincronizador [opciones]\n"
+           "       sincronizador --estado [--json] | --reintentar ID|todas | --descartar ID\n"
+           "                     [--carpeta DIR]\n"
            "Sincroniza la base de datos del punto de venta con el servidor central.\n"
            "\n"
            "  --sin-ventana             sin ventana ni icono de bandeja; la consola va a la "
@@ -132,10 +156,22 @@ const char* textoAyuda() {
            "  --intervalo MS            milisegundos entre pasos del ciclo (por omision 800)\n"
            "  --crear-base RUTA         crea una base nueva con el esquema del punto de venta y "
            "termina\n"
+           "  --estado                  dice como esta la sucursal (lo pendiente de enviar y de\n"
+           "                            aplicar, lo apartado, el ultimo exito y el ultimo error)\n"
+           "                            y termina; puede correr mientras el nodo corre\n"
+           "  --json                    con --estado: un objeto JSON en lugar del texto\n"
+           "  --reintentar ID|todas     vuelve a poner en marcha una entrada apartada (o todas):\n"
+           "                            una fila se intenta otra vez en la proxima pasada, un\n"
+           "                            registro recibido vuelve a la cola\n"
+           "  --descartar ID            termina una entrada para siempre: su fila se marca como\n"
+           "                            aplicada y la entrada queda como descartada\n"
            "  --version                 muestra la version y termina\n"
            "  --help                    muestra esta ayuda y termina\n"
            "\n"
            "Estado de salida: 0 bien; 1 opcion invalida o error; 2 sin ventana, no hay "
            "configuracion\n"
-           "o base de datos; 3 el programa ya esta en ejecucion para esa carpeta.\n";
+           "o base de datos; 3 el programa ya esta en ejecucion para esa carpeta.\n"
+           "Con --estado: 0 nada apartado y el ultimo paso no fallo; 1 hay algo apartado o el "
+           "ultimo\n"
+           "paso fallo; 2 no hay configuracion o base de datos.\n";
 }

@@ -23,6 +23,10 @@ struct Opciones {
     long ciclos = 0;                       // full cycles before ending; 0 runs without end
     std::optional<int> intervalo;          // milliseconds between ticks
     std::optional<std::string> crearBase;  // create this database and end
+    bool estado = false;                   // say how the branch stands and end
+    bool json = false;                     // ... as one JSON object
+    std::optional<long> reintentar;        // put this set-aside entry back (0: every one)
+    std::optional<long> descartar;         // end this entry for good
     bool version = false;
     bool ayuda = false;
 };

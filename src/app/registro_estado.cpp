@@ -46,6 +46,7 @@ void RegistroEstado::guardar() {
 }
 
 void RegistroEstado::guardarSiToca() {
-    if (!ultimaEscritura_ || std::chrono::steady_clock::now() - *ultimaEscritura_ >= kEscrituraMinima)
+    if (!ultimaEscritura_ ||
+        std::chrono::steady_clock::now() - *ultimaEscritura_ >= kEscrituraMinima)
         guardar();
 }

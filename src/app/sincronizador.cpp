@@ -1,5 +1,7 @@
 #include "app/sincronizador.h"
 
+#include <filesystem>
+
 #include "app/consola.h"
 #include "comun/error_numerado.h"
 #include "comun/utilidades.h"
@@ -49,7 +51,12 @@ bool Sincronizador::arrancar() {
 bool Sincronizador::prepararBase(const std::string& errorApertura) {
     try {
         if (errorApertura.empty()) gConexion.cargarDigitosCodigoInv();
-        if (gConexion.dataFile().empty()) return false;
+        if (gConexion.dataFile().empty()) {
+            if (std::filesystem::is_regular_file(rutaArchivoConfiguracion()))
+                interfaz_.mensaje("El archivo de configuracion " + rutaArchivoConfiguracion() +
+                                  " no nombra ninguna base de datos: su primera linea esta vacia");
+            return false;
+        }
         if (!errorApertura.empty()) {
             interfaz_.mensaje(errorApertura);
             return false;
@@ -66,6 +73,7 @@ void Sincronizador::leerAjustes() {
     gFechaSistema = gConexion.getFechaSys();
     datos_ += "Fecha del sistema: " + gFechaSistema + "\r\n";
     gIdCliente = gConexion.getClaveCliente();
+    gConexion.getSyASys();  // the node identifier is read at every step: a missing one is said now
     gRegimen = gConexion.getRegimen();
     gEsTerminalCliente = gConexion.getEsTerminalCliente();
     gEsServidor = gConexion.getEsServidor();

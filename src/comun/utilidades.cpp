@@ -29,8 +29,20 @@ void CarpetaPrograma::fijar(std::string ruta) {
     carpetaFijada() = std::move(ruta);
 }
 
+std::string rutaArchivoConfiguracion() {
+    return (std::filesystem::path(CarpetaPrograma::ruta()) / "Acceso").string();
+}
+
+// A relative path is taken from the folder of "Acceso", not from wherever the program was
+// started, and is given whole.
 std::string leerArchivoConfiguracion(Interfaz& interfaz) {
-    const std::filesystem::path archivo = std::filesystem::path(CarpetaPrograma::ruta()) / "Acceso";
+    const std::filesystem::path archivo = rutaArchivoConfiguracion();
+    std::error_code ec;
+    if (std::filesystem::is_directory(archivo, ec)) {
+        interfaz.mensaje("El archivo de configuracion " + archivo.string() +
+                         " es una carpeta; su primera linea debe nombrar la base de datos");
+        return "";
+    }
     std::ifstream entrada(archivo);
     if (!entrada) {
         interfaz.mensaje("No se encuentra archivo de configuracion");
@@ -39,7 +51,8 @@ std::string leerArchivoConfiguracion(Interfaz& interfaz) {
     std::string linea;
     std::getline(entrada, linea);
     if (!linea.empty() && linea.back() == '\r') linea.pop_back();  // written on Windows
-    return linea;
+    if (linea.empty() || std::filesystem::path(linea).is_absolute()) return linea;
+    return (archivo.parent_path() / linea).lexically_normal().string();
 }
 
 std::string fechaAAAAMMDD(const Variante& valor) {

@@ -14,8 +14,12 @@ class CarpetaPrograma {
     static void fijar(std::string ruta);
 };
 
-// First line of "Acceso" in the program folder; without the file, the message box
-// "No se encuentra archivo de configuracion" and the empty text.
+// The path of "Acceso" in the program folder.
+std::string rutaArchivoConfiguracion();
+
+// First line of "Acceso" in the program folder, a relative path taken from that folder; without
+// the file, the message box "No se encuentra archivo de configuracion" and the empty text (also,
+// with a message that says so, when "Acceso" is a folder).
 std::string leerArchivoConfiguracion(Interfaz& interfaz);
 
 // yyyy/mm/dd of a date (or of a text that reads as one), else the empty text.

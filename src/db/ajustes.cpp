@@ -6,6 +6,9 @@
 #include "db/globales.h"
 
 namespace {
+const char* const kFaltaFecha =
+    "la fila \"Registro de Control\" de la tabla Comandas (la fecha del sistema)";
+
 // The stored business date as the short date form writes it (a date value never shows its
 // time here); a value that is not a date is written as it is.
 std::string fechaCorta(const Variante& v) {
@@ -15,12 +18,19 @@ std::string fechaCorta(const Variante& v) {
 }
 }  // namespace
 
-// Reads the first row's field as text; with no row the field read raises 3021.
-std::string DAO_Conexion::valorUnico(std::string_view sql, std::string_view campo) {
+// Reads the first row's field as text; with no row it raises 3021, naming what is missing.
+std::string DAO_Conexion::valorUnico(std::string_view sql, std::string_view campo,
+                                     std::string_view falta) {
     Recordset rs = Query(sql);
+    if (RsVacio(rs)) throw faltaFila(falta);
     std::string valor = rs[campo].textoONulo();
     CerrarRs(rs);
     return valor;
+}
+
+ErrorNumerado DAO_Conexion::faltaFila(std::string_view falta) {
+    return ErrorNumerado(3021, "Falta " + std::string(falta) + " en la base de datos " +
+                                   conexion_.ruta());
 }
 
 bool DAO_Conexion::marcaActiva(std::string_view sql) {
@@ -33,6 +43,7 @@ bool DAO_Conexion::marcaActiva(std::string_view sql) {
 
 std::string DAO_Conexion::getFechaSys() {
     Recordset rs = Query("SELECT FECHA FROM COMANDAS WHERE NOMBREPRODUCTO = 'Registro de Control'");
+    if (RsVacio(rs)) throw faltaFila(kFaltaFecha);
     const std::string fecha = fechaCorta(rs["FECHA"]);
     CerrarRs(rs);
     return convertirFecha(fecha, false);
@@ -41,6 +52,7 @@ std::string DAO_Conexion::getFechaSys() {
 std::string DAO_Conexion::getFechaSistema() {
     Recordset rs =
         Query("Select * from Comandas where NombreProducto = ?", {Variante("Registro de Control")});
+    if (RsVacio(rs)) throw faltaFila(kFaltaFecha);
     const std::string fecha = fechaCorta(rs["Fecha"]);
     CerrarRs(rs);
     return fecha;
@@ -48,7 +60,7 @@ std::string DAO_Conexion::getFechaSistema() {
 
 std::string DAO_Conexion::getRegimen() {
     return valorUnico("SELECT DESCRIPCION AS clavesys FROM XX0100 WHERE UCASE(NOMBRE) = 'REGIMEN'",
-                      "clavesys");
+                      "clavesys", "el ajuste \"REGIMEN\" de la tabla XX0100");
 }
 
 bool DAO_Conexion::getEsTerminalCliente() {
@@ -66,25 +78,25 @@ bool DAO_Conexion::getEsServidor() {
 std::string DAO_Conexion::getNombreCliente() {
     return valorUnico(
         "SELECT DESCRIPCION AS cliente FROM XX0100 WHERE UCASE(NOMBRE) = 'Nombre Establecimiento'",
-        "cliente");
+        "cliente", "el ajuste \"Nombre Establecimiento\" de la tabla XX0100");
 }
 
 std::string DAO_Conexion::getIpServidor() {
     return valorUnico(
         "SELECT DESCRIPCION AS IpRemota FROM XX0100 WHERE UCASE(NOMBRE) = 'Ip Servidor Remoto'",
-        "IpRemota");
+        "IpRemota", "el ajuste \"Ip Servidor Remoto\" de la tabla XX0100");
 }
 
 std::string DAO_Conexion::getClaveCliente() {
     return valorUnico("SELECT DESCRIPCION AS clavesys FROM XX0100 WHERE UCASE(NOMBRE) = 'CLAVE'",
-                      "clavesys");
+                      "clavesys", "el ajuste \"CLAVE\" de la tabla XX0100");
 }
 
 std::string DAO_Conexion::getSyASys() {
     const std::string sucursal = valorUnico(
         "SELECT DESCRIPCION AS idSyA FROM XX0100 WHERE UCASE(NOMBRE) = 'Codigo Sucursales y "
         "Agencias'",
-        "idSyA");
+        "idSyA", "el ajuste \"Codigo Sucursales y Agencias\" de la tabla XX0100");
     return getClaveCliente() + sucursal;
 }
 

@@ -7,9 +7,9 @@
 namespace {
 
 ErrorNumerado sinEntrada(long id) {
-    return ErrorNumerado(DAO_Conexion::kEntradaInexistente,
-                         "No hay ninguna entrada numero " + std::to_string(id) +
-                             " en ERRORES_SINCRONIZADOR");
+    return ErrorNumerado(
+        DAO_Conexion::kEntradaInexistente,
+        "No hay ninguna entrada numero " + std::to_string(id) + " en ERRORES_SINCRONIZADOR");
 }
 
 std::string nombreDe(const EntradaError& e) {

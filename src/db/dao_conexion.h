@@ -281,7 +281,9 @@ class DAO_Conexion {
     tipoInsumo primerInsumo(std::string_view sql, const Variante& parametro);
     tipoTercero primerTercero(std::string_view sql, const std::vector<Variante>& parametros = {});
 
-    std::string valorUnico(std::string_view sql, std::string_view campo);
+    std::string valorUnico(std::string_view sql, std::string_view campo, std::string_view falta);
+    // The error of a reader that found no row: 3021, naming what is missing and where.
+    ErrorNumerado faltaFila(std::string_view falta);
     bool marcaActiva(std::string_view sql);
     bool hayFilas(std::string_view sql, const std::vector<Variante>& parametros = {});
 

@@ -42,12 +42,10 @@ EstadoSincronizacion leerEstadoSincronizacion(Conexion& conexion) {
     e.setData = fechaDe(rs["UltimoSetData"]);
     e.aplicacion = fechaDe(rs["UltimaAplicacion"]);
     if (const auto fecha = fechaDe(rs["ErrorFecha"])) {
-        e.ultimoError = ErrorDePaso{*fecha,
-                                    rs["ErrorNumero"].esNull() ? 0 : rs["ErrorNumero"].aLargo(),
-                                    rs["ErrorDescripcion"].textoONulo(),
-                                    static_cast<PasoCiclo>(rs["ErrorPaso"].esNull()
-                                                               ? 0
-                                                               : rs["ErrorPaso"].aLargo())};
+        e.ultimoError = ErrorDePaso{
+            *fecha, rs["ErrorNumero"].esNull() ? 0 : rs["ErrorNumero"].aLargo(),
+            rs["ErrorDescripcion"].textoONulo(),
+            static_cast<PasoCiclo>(rs["ErrorPaso"].esNull() ? 0 : rs["ErrorPaso"].aLargo())};
     }
     e.pasoFallido = rs["PasoFallido"].aBooleano();
     if (!rs["SalidaId"].esNull()) e.salidaId = rs["SalidaId"].aLargo();

@@ -15,9 +15,10 @@ SituacionNodo DAO_Conexion::getSituacion() {
     s.nodo = getSyASys();
     s.base = conexion_.ruta();
     const Variante nodo(s.nodo);
-    Recordset destinos = QueryConValores(std::string("SELECT Destino, COUNT(*) AS N ") +
-                                             kPendientesDeSalida + "GROUP BY Destino ORDER BY Destino",
-                                         {nodo});
+    Recordset destinos =
+        QueryConValores(std::string("SELECT Destino, COUNT(*) AS N ") + kPendientesDeSalida +
+                            "GROUP BY Destino ORDER BY Destino",
+                        {nodo});
     for (; !destinos.Eof(); destinos.MoveNext()) {
         const long n = destinos["N"].aLargo();
         s.porDestino.emplace_back(destinos["Destino"].textoONulo(), n);

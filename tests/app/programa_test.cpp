@@ -13,34 +13,9 @@
 
 #include "app/instancia_unica.h"
 #include "nodo_prueba.h"
+#include "programa_en_prueba.h"
 
 namespace {
-
-struct Salida {
-    int estado = -1;
-    std::string salida;
-    std::string errores;
-};
-
-// Runs the program to its end, letting this process's events run meanwhile (a test server may
-// have to answer it).
-Salida correr(const QStringList& argumentos) {
-    QProcess proceso;
-    proceso.start(QStringLiteral(RUTA_SINCRONIZADOR), argumentos);
-    const bool termino = proceso.waitForStarted(30000) &&
-                         esperarHasta([&] { return proceso.state() == QProcess::NotRunning; });
-    if (!termino) {
-        proceso.kill();
-        proceso.waitForFinished(30000);
-        ADD_FAILURE() << "the program did not end";
-    }
-    return {proceso.exitCode(), proceso.readAllStandardOutput().toStdString(),
-            proceso.readAllStandardError().toStdString()};
-}
-
-QString texto(const std::filesystem::path& ruta) {
-    return QString::fromStdString(ruta.string());
-}
 
 TEST(Programa, VersionYAyuda) {
     const Salida version = correr({"--version"});

@@ -1,0 +1,138 @@
+#include "app/informe_estado.h"
+
+#include <cstdio>
+
+#include "comun/fechas.h"
+
+namespace {
+
+// A JSON string of UTF-8 text: quotes, backslashes and control characters escaped.
+std::string cadena(const std::string& texto) {
+    std::string json = "\"";
+    for (const char c : texto) {
+        const auto u = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            json += '\\';
+            json += c;
+        } else if (u < 0x20) {
+            char escape[7];
+            std::snprintf(escape, sizeof escape, "\\u%04X", u);
+            json += escape;
+        } else {
+            json += c;
+        }
+    }
+    return json + "\"";
+}
+
+std::string fechaONulo(const std::optional<double>& fecha) {
+    return fecha ? cadena(fechaLocal(*fecha)) : "null";
+}
+
+std::string entradaJson(const EntradaError& e) {
+    return "{\"id\": " + std::to_string(e.id) +
+           ", \"idCola\": " + (e.idCola ? std::to_string(*e.idCola) : "null") +
+           ", \"tabla\": " + std::to_string(e.tabla) +
+           ", \"origen\": " + cadena(nombreEtapa(e.etapa)) +
+           ", \"intentos\": " + std::to_string(e.intentos) +
+           ", \"error\": " + std::to_string(e.numero) +
+           ", \"descripcion\": " + cadena(e.descripcion) +
+           ", \"primera\": " + cadena(fechaLocal(e.primera)) +
+           ", \"ultima\": " + cadena(fechaLocal(e.ultima)) + "}";
+}
+
+std::string listaJson(const std::vector<EntradaError>& entradas) {
+    std::string json = "[";
+    for (std::size_t i = 0; i < entradas.size(); ++i)
+        json += (i ? ",\n    " : "\n    ") + entradaJson(entradas[i]);
+    return json + (entradas.empty() ? "]" : "\n  ]");
+}
+
+std::string entradaTexto(const EntradaError& e) {
+    const std::string que = e.etapa == EtapaError::aplicacion
+                                ? "fila " + std::to_string(e.idCola.value_or(0)) + " de la cola"
+                                : "registro recibido " + e.idServidor;
+    return "  #" + std::to_string(e.id) + " " + que + " (Tabla " + std::to_string(e.tabla) +
+           ", de " + e.origen + "): " + std::to_string(e.intentos) + " intento" +
+           (e.intentos == 1 ? "" : "s") + ", error " + std::to_string(e.numero) + ": " +
+           e.descripcion + "\n      primera vez " + fechaLocal(e.primera) + ", ultima " +
+           fechaLocal(e.ultima) + "\n";
+}
+
+std::string cuando(const std::optional<double>& fecha) {
+    return fecha ? fechaLocal(*fecha) : "nunca";
+}
+
+}  // namespace
+
+std::string fechaLocal(double serial) {
+    return formatearFecha(serial, "yyyy-MM-dd HH:mm:ss");
+}
+
+const char* nombrePaso(PasoCiclo paso) {
+    switch (paso) {
+        case PasoCiclo::getData:
+            return "getData";
+        case PasoCiclo::setData:
+            return "setData";
+        case PasoCiclo::aplicacion:
+            return "aplicacion";
+    }
+    return "";
+}
+
+int salidaDeEstado(const SituacionNodo& s) {
+    return s.apartadas.empty() && !s.estado.pasoFallido ? 0 : 1;
+}
+
+std::string jsonEstado(const SituacionNodo& s) {
+    std::string destinos = "{";
+    for (std::size_t i = 0; i < s.porDestino.size(); ++i)
+        destinos += (i ? ", " : "") + cadena(s.porDestino[i].first) + ": " +
+                    std::to_string(s.porDestino[i].second);
+    destinos += "}";
+    const EstadoSincronizacion& e = s.estado;
+    std::string error = "null";
+    if (e.ultimoError)
+        error = "{\"fecha\": " + cadena(fechaLocal(e.ultimoError->fecha)) +
+                ", \"numero\": " + std::to_string(e.ultimoError->numero) +
+                ", \"descripcion\": " + cadena(e.ultimoError->descripcion) +
+                ", \"paso\": " + std::to_string(static_cast<int>(e.ultimoError->paso)) + "}";
+    return "{\n  \"nodo\": " + cadena(s.nodo) + ",\n  \"base\": " + cadena(s.base) +
+           ",\n  \"salida\": {\"pendientes\": " + std::to_string(s.salidaPendientes) +
+           ", \"porDestino\": " + destinos + ", \"masAntigua\": " + fechaONulo(s.masAntigua) +
+           "},\n  \"entrada\": {\"pendientes\": " + std::to_string(s.entradaPendientes) +
+           "},\n  \"apartadas\": " + listaJson(s.apartadas) +
+           ",\n  \"omitidos\": " + listaJson(s.omitidos) +
+           ",\n  \"ultimoExito\": {\"getData\": " + fechaONulo(e.getData) +
+           ", \"setData\": " + fechaONulo(e.setData) +
+           ", \"aplicacion\": " + fechaONulo(e.aplicacion) + "},\n  \"ultimoError\": " + error +
+           "\n}\n";
+}
+
+std::string textoEstado(const SituacionNodo& s) {
+    std::string t = "Sucursal " + s.nodo + "\nBase de datos: " + s.base + "\n\n";
+    t += "Por enviar: " + std::to_string(s.salidaPendientes) + " fila" +
+         (s.salidaPendientes == 1 ? "" : "s");
+    for (const auto& [destino, n] : s.porDestino)
+        t += "\n  para " + destino + ": " + std::to_string(n);
+    if (s.masAntigua) t += "\n  la mas antigua espera desde " + fechaLocal(*s.masAntigua);
+    t += "\nPor aplicar: " + std::to_string(s.entradaPendientes) + " fila" +
+         (s.entradaPendientes == 1 ? "" : "s") + "\n\n";
+    t += "Apartadas: " + std::to_string(s.apartadas.size()) + "\n";
+    for (const EntradaError& e : s.apartadas) t += entradaTexto(e);
+    if (!s.apartadas.empty()) t += "  (sincronizador --reintentar ID|todas, o --descartar ID)\n";
+    t += "Pasos omitidos: " + std::to_string(s.omitidos.size()) + "\n";
+    for (const EntradaError& e : s.omitidos) t += entradaTexto(e);
+    const EstadoSincronizacion& e = s.estado;
+    t += "\nUltimo exito: getData " + cuando(e.getData) + ", setData " + cuando(e.setData) +
+         ", aplicacion " + cuando(e.aplicacion) + "\n";
+    if (e.ultimoError)
+        t += std::string("Ultimo error") + (e.pasoFallido ? " (el ultimo paso fallo)" : "") + ": " +
+             fechaLocal(e.ultimoError->fecha) + ", paso " + nombrePaso(e.ultimoError->paso) +
+             ", error " + std::to_string(e.ultimoError->numero) + ": " +
+             e.ultimoError->descripcion + "\n";
+    else
+        t += "Ultimo error: ninguno\n";
+    return t;
+}

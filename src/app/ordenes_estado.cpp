@@ -1,0 +1,78 @@
+#include "app/ordenes_estado.h"
+
+#include <functional>
+#include <iostream>
+
+#include "app/consola.h"
+#include "app/informe_estado.h"
+#include "comun/interfaz_terminal.h"
+#include "db/dao_conexion.h"
+
+namespace {
+
+constexpr int kSalidaError = 1;
+constexpr int kSalidaSinBase = 2;
+
+// Opens the branch's database as the program does (through "Acceso") and runs `orden` on it.
+int conBase(const std::function<int(DAO_Conexion&)>& orden) {
+    InterfazTerminal interfaz;
+    DAO_Conexion dao(interfaz);
+    try {
+        if (dao.dataFile().empty()) {
+            std::cerr << "No se encuentra la base de datos" << std::endl;
+            return kSalidaSinBase;
+        }
+        dao.conectar();
+    } catch (const std::exception& e) {
+        std::cerr << lineaDeError(e) << std::endl;
+        return kSalidaSinBase;
+    }
+    return orden(dao);
+}
+
+}  // namespace
+
+int correrEstado(bool json) {
+    return conBase([json](DAO_Conexion& dao) {
+        SituacionNodo situacion;
+        try {
+            situacion = dao.getSituacion();
+        } catch (const std::exception& e) {
+            std::cerr << lineaDeError(e) << std::endl;
+            return kSalidaSinBase;
+        }
+        std::cout << (json ? jsonEstado(situacion) : textoEstado(situacion)) << std::flush;
+        return salidaDeEstado(situacion);
+    });
+}
+
+int correrReintentar(long id) {
+    return conBase([id](DAO_Conexion& dao) {
+        try {
+            if (id != 0) {
+                std::cout << dao.reintentarApartada(id) << std::endl;
+                return 0;
+            }
+            const std::vector<std::string> hecho = dao.reintentarApartadas();
+            for (const std::string& linea : hecho) std::cout << linea << "\n";
+            if (hecho.empty()) std::cout << "No hay nada apartado\n";
+            std::cout << std::flush;
+            return 0;
+        } catch (const std::exception& e) {
+            std::cerr << lineaDeError(e) << std::endl;
+            return kSalidaError;
+        }
+    });
+}
+
+int correrDescartar(long id) {
+    return conBase([id](DAO_Conexion& dao) {
+        try {
+            std::cout << dao.descartarApartada(id) << std::endl;
+            return 0;
+        } catch (const std::exception& e) {
+            std::cerr << lineaDeError(e) << std::endl;
+            return kSalidaError;
+        }
+    });
+}

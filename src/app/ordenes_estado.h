@@ -1,0 +1,12 @@
+// The commands that look at how a branch stands or act on what it set aside, without running the
+// cycle: `--estado`, `--reintentar` and `--descartar`. They may run while the node runs on the
+// same folder. Each returns the program's exit status.
+#pragma once
+
+// Prints the text (or the JSON object) of how the branch stands: 0 nothing set aside and the last
+// step did not fail, 1 otherwise, 2 without configuration or database.
+int correrEstado(bool json);
+// Puts an entry set aside back (`id` 0: every one); 1 with a message for an unknown entry.
+int correrReintentar(long id);
+// Ends an entry for good; 1 with a message for an unknown entry.
+int correrDescartar(long id);

@@ -1,0 +1,217 @@
+// How a branch stands, as `sincronizador --estado` tells it, and what `--reintentar` and
+// `--descartar` do, run as people run them, also while the node runs on the same folder.
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QTest>
+
+#include "apoyo/filas_de_texto.h"
+#include "json/analizador.h"
+#include "nodo_prueba.h"
+#include "programa_en_prueba.h"
+#include "servidor/servidor_central.h"
+
+namespace {
+
+// The names of an object's members, in order.
+std::vector<std::string> claves(const ValorJson& objeto) {
+    std::vector<std::string> nombres;
+    for (const auto& m : objeto.diccionario().miembros()) nombres.push_back(m.clave);
+    return nombres;
+}
+
+std::string textoDe(const ValorJson& valor) {
+    return valor.escalar().esNull() ? "null" : valor.escalar().texto();
+}
+
+class Estado : public CarpetaDeNodo {
+  protected:
+    // `sincronizador --estado --json` on this folder: its exit status and the object it printed.
+    std::pair<int, ValorJson> estado() {
+        const Salida s = correr({"--estado", "--json", "--carpeta", texto(carpeta.ruta())});
+        EXPECT_EQ(s.errores, "");
+        const std::optional<ValorJson> json = analizar(s.salida);
+        EXPECT_TRUE(json && json->esDiccionario() && erroresJson().empty()) << s.salida;
+        return {s.estado, json ? *json : ValorJson()};
+    }
+
+    void encolar(int servicio, int tabla, const std::string& origen, const std::string& destino,
+                 const std::vector<std::string>& campos = {}) {
+        std::string columnas = "Servicio, Tabla, Origen, Destino, Funcion";
+        std::string marcas = "?, ?, ?, ?, 'A'";
+        std::vector<Variante> valores{Variante(servicio), Variante(tabla), Variante(origen),
+                                      Variante(destino)};
+        for (std::size_t i = 0; i < campos.size(); ++i) {
+            columnas += ", Campo" + std::to_string(i + 1);
+            marcas += ", ?";
+            valores.emplace_back(campos[i]);
+        }
+        base.ejecutar("INSERT INTO COMUNICACIONES (" + columnas + ") VALUES (" + marcas + ")",
+                      valores, UsoParametros::Literal);
+    }
+
+    // One apply pass of this node, in this process, with rows set aside at their first failure.
+    void pasadaQueAparta() {
+        base.ejecutar(
+            "INSERT INTO XX0100 (NOMBRE, DESCRIPCION) VALUES ('Intentos Sincronizador', '1')");
+        InterfazMuda muda;
+        DAO_Conexion dao(muda);
+        dao.setDataFile(rutaBase());
+        dao.conectar();
+        dao.aplicarComunicacion();
+    }
+};
+
+TEST_F(Estado, UnNodoVacioNoTieneNadaPendienteNiApartado) {
+    const auto [salida, json] = estado();
+    EXPECT_EQ(salida, 0);
+    EXPECT_EQ(claves(json),
+              (std::vector<std::string>{"nodo", "base", "salida", "entrada", "apartadas",
+                                        "omitidos", "ultimoExito", "ultimoError"}));
+    const DiccionarioJson& d = json.diccionario();
+    EXPECT_EQ(textoDe(d.miembro("nodo")), kNodo);
+    EXPECT_EQ(textoDe(d.miembro("base")), rutaBase());
+    EXPECT_EQ(claves(d.miembro("salida")),
+              (std::vector<std::string>{"pendientes", "porDestino", "masAntigua"}));
+    EXPECT_EQ(textoDe(d.miembro("salida").diccionario().miembro("pendientes")), "0");
+    EXPECT_EQ(textoDe(d.miembro("salida").diccionario().miembro("masAntigua")), "null");
+    EXPECT_EQ(textoDe(d.miembro("entrada").diccionario().miembro("pendientes")), "0");
+    EXPECT_EQ(d.miembro("apartadas").coleccion().cantidad(), 0);
+    EXPECT_EQ(d.miembro("omitidos").coleccion().cantidad(), 0);
+    EXPECT_EQ(claves(d.miembro("ultimoExito")),
+              (std::vector<std::string>{"getData", "setData", "aplicacion"}));
+    for (const auto& m : d.miembro("ultimoExito").diccionario().miembros())
+        EXPECT_EQ(textoDe(m.valor), "null") << m.clave;
+    EXPECT_EQ(textoDe(d.miembro("ultimoError")), "null");
+}
+
+TEST_F(Estado, CuentaLoPendientePorDestinoYLoApartadoConSusErrores) {
+    encolar(2, 12, kNodo, "000000000000000");
+    encolar(4, 20, kNodo, "000000000000000");  // a request row is pending too
+    encolar(2, 12, kNodo, "90012345600002");
+    encolar(2, 12, "0", "000000000000000");  // local only: never sent
+    // Received: a row that applies, one that fails (a movement without a date), one of a code
+    // the pass never reads.
+    encolar(2, 24, "90012345600002", kNodo, {"1", "Caja"});
+    encolar(2, 16, "90012345600002", kNodo, {"", "", "Papa", "Remision", "", "", "x", "5"});
+    encolar(2, 23, "90012345600002", kNodo);
+    pasadaQueAparta();
+    encolar(2, 24, "90012345600002", kNodo, {"2", "Banco"});
+
+    const auto [salida, json] = estado();
+    EXPECT_EQ(salida, 1);
+    const DiccionarioJson& d = json.diccionario();
+    const DiccionarioJson& s = d.miembro("salida").diccionario();
+    EXPECT_EQ(textoDe(s.miembro("pendientes")), "3");
+    EXPECT_EQ(claves(s.miembro("porDestino")),
+              (std::vector<std::string>{"000000000000000", "90012345600002"}));
+    EXPECT_EQ(textoDe(s.miembro("porDestino").diccionario().miembro("000000000000000")), "2");
+    EXPECT_EQ(textoDe(d.miembro("entrada").diccionario().miembro("pendientes")), "1");
+    const ColeccionJson& apartadas = d.miembro("apartadas").coleccion();
+    ASSERT_EQ(apartadas.cantidad(), 1);
+    const ValorJson& a = apartadas.elemento(1);
+    EXPECT_EQ(claves(a), (std::vector<std::string>{"id", "idCola", "tabla", "origen", "intentos",
+                                                   "error", "descripcion", "primera", "ultima"}));
+    EXPECT_EQ(textoDe(a.diccionario().miembro("idCola")), "6");
+    EXPECT_EQ(textoDe(a.diccionario().miembro("tabla")), "16");
+    EXPECT_EQ(textoDe(a.diccionario().miembro("origen")), "aplicacion");
+    EXPECT_EQ(textoDe(a.diccionario().miembro("error")), "3075");
+    EXPECT_EQ(textoDe(a.diccionario().miembro("primera")).size(), 19u);  // YYYY-MM-DD HH:MM:SS
+
+    const Salida humano = correr({"--estado", "--carpeta", texto(carpeta.ruta())});
+    EXPECT_EQ(humano.estado, 1);
+    EXPECT_NE(humano.salida.find("Apartadas: 1"), std::string::npos) << humano.salida;
+}
+
+TEST_F(Estado, ElUltimoPasoFallidoYLosExitosSeConservanTrasReiniciar) {
+    // Nothing listens on the port: the first step fails, and that is written at once.
+    const Salida fallida =
+        correr({"--sin-ventana", "--carpeta", texto(carpeta.ruta()), "--servidor",
+                QString("127.0.0.1:%1").arg(ServidorPrueba::puertoSinServidor()), "--ciclos", "1",
+                "--intervalo", "20"});
+    EXPECT_EQ(fallida.estado, 0) << fallida.errores;
+    auto [salida, json] = estado();
+    EXPECT_EQ(salida, 0);  // the last step, the apply pass, did not fail
+    const ValorJson& error = json.diccionario().miembro("ultimoError");
+    EXPECT_EQ(claves(error), (std::vector<std::string>{"fecha", "numero", "descripcion", "paso"}));
+    EXPECT_EQ(textoDe(error.diccionario().miembro("paso")), "0");
+    EXPECT_NE(textoDe(error.diccionario().miembro("descripcion")).find("Error de conexion"),
+              std::string::npos);
+
+    ServidorPrueba servidor;
+    servidor.agregar({"HTTP/1.0 200 OK\r\n\r\ndato=[]"});
+    EXPECT_EQ(correr({"--sin-ventana", "--carpeta", texto(carpeta.ruta()), "--servidor",
+                      QString("127.0.0.1:%1").arg(servidor.puerto()), "--ciclos", "1",
+                      "--intervalo", "20"})
+                  .estado,
+              0);
+    std::tie(salida, json) = estado();
+    EXPECT_EQ(salida, 0);
+    const DiccionarioJson& exito = json.diccionario().miembro("ultimoExito").diccionario();
+    EXPECT_NE(textoDe(exito.miembro("getData")), "null");
+    EXPECT_EQ(textoDe(exito.miembro("setData")), "null");  // nothing was sent
+    EXPECT_NE(textoDe(exito.miembro("aplicacion")), "null");
+}
+
+TEST_F(Estado, SinConfiguracionEsEstado2YUnaEntradaDesconocidaEs1) {
+    CarpetaTemporal vacia;
+    const Salida sin = correr({"--estado", "--carpeta", texto(vacia.ruta())});
+    EXPECT_EQ(sin.estado, 2);
+    EXPECT_NE(sin.errores.find("No se encuentra archivo de configuracion"), std::string::npos);
+    for (const QString& orden : {QString("--reintentar"), QString("--descartar")}) {
+        const Salida s = correr({orden, "42", "--carpeta", texto(carpeta.ruta())});
+        EXPECT_EQ(s.estado, 1) << orden.toStdString();
+        EXPECT_NE(s.errores.find("No hay ninguna entrada numero 42"), std::string::npos)
+            << s.errores;
+    }
+}
+
+// An administrator mends what the rows needed and retries one, discards the other, while the
+// node runs on the same folder: the retried row is applied once, the discarded one never.
+TEST_F(Estado, ReintentarYDescartarMientrasElNodoCorre) {
+    base.ejecutar(
+        "INSERT INTO Terceros (IdDocumento, Nombre) VALUES ('CC-9', 'Ana')");  // credit's owner
+    encolar(2, 111, "000000000000000", kNodo, {"CC-9", "no es un numero"});
+    encolar(2, 16, "90012345600002", kNodo, {"", "", "Papa", "Remision", "", "", "x", "5"});
+    pasadaQueAparta();
+    const Filas apartadas =
+        consultarFilas(base,
+                       "SELECT Id FROM ERRORES_SINCRONIZADOR WHERE Estado = 'apartada' "
+                       "ORDER BY IdCola");
+    ASSERT_EQ(apartadas.size(), 2u);
+
+    AlmacenCentral almacen("");
+    ServicioCentral servicio(almacen, AjustesServicio{50, 0});
+    ServidorCentral central(servicio);
+    ASSERT_TRUE(central.escuchar(QHostAddress::LocalHost, 0));
+    QProcess nodo;
+    nodo.start(QStringLiteral(RUTA_SINCRONIZADOR),
+               {"--sin-ventana", "--carpeta", texto(carpeta.ruta()), "--servidor",
+                QString("127.0.0.1:%1").arg(central.puerto()), "--intervalo", "20"});
+    ASSERT_TRUE(nodo.waitForStarted(30000));
+
+    base.ejecutar("UPDATE COMUNICACIONES SET Campo2 = '5000' WHERE Tabla = 111");
+    const Salida reintento = correr({"--reintentar", QString::fromStdString(apartadas[0][0]),
+                                     "--carpeta", texto(carpeta.ruta())});
+    EXPECT_EQ(reintento.estado, 0) << reintento.errores;
+    EXPECT_NE(reintento.salida.find("se intentara otra vez"), std::string::npos);
+    const Salida descarte = correr({"--descartar", QString::fromStdString(apartadas[1][0]),
+                                    "--carpeta", texto(carpeta.ruta())});
+    EXPECT_EQ(descarte.estado, 0) << descarte.errores;
+    EXPECT_NE(descarte.salida.find("descartada"), std::string::npos);
+
+    EXPECT_TRUE(esperarHasta([&] {
+        return consultarFilas(base, "SELECT COUNT(*) FROM COMUNICACIONES WHERE Destino = '" +
+                                        std::string(kNodo) + "' AND Funcion <> 'X'") ==
+               Filas{{"0"}};
+    }));
+    QTest::qWait(300);  // more passes: none applies anything again
+    nodo.terminate();
+    nodo.waitForFinished(30000);
+    EXPECT_EQ(consultarFilas(base, "SELECT Valor FROM CxPg"), (Filas{{"-5000"}}));
+    EXPECT_EQ(consultarFilas(base, "SELECT COUNT(*) FROM MovInvHoy"), (Filas{{"0"}}));
+    EXPECT_EQ(consultarFilas(base, "SELECT Estado FROM ERRORES_SINCRONIZADOR ORDER BY Id"),
+              (Filas{{"descartada"}}));
+}
+
+}  // namespace

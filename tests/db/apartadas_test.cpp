@@ -1,0 +1,67 @@
+#include <gtest/gtest.h>
+
+#include "apoyo/cola_entrante.h"
+#include "apoyo/filas_de_texto.h"
+#include "comun/reloj.h"
+
+namespace {
+
+class Apartadas : public ColaEntrante {
+  protected:
+    long entrada(const std::string& etapa, const std::string& estado, long idCola, int tabla,
+                 const std::string& idServidor = "", const std::string& registro = "") {
+        base.ejecutar(
+            "INSERT INTO ERRORES_SINCRONIZADOR (Etapa, Estado, IdCola, IdServidor, Tabla, "
+            "Intentos, "
+            "Registro) VALUES (?, ?, ?, ?, ?, 3, ?)",
+            {Variante(etapa), Variante(estado),
+             idCola ? Variante(static_cast<int32_t>(idCola)) : Variante::nulo(),
+             Variante(idServidor), Variante(tabla), Variante(registro)},
+            UsoParametros::Literal);
+        return static_cast<long>(base.ultimoRowid());
+    }
+    Filas entradas() {
+        return consultarFilas(base, "SELECT Id, Estado, Descartada FROM ERRORES_SINCRONIZADOR");
+    }
+};
+
+TEST_F(Apartadas, DescartarMarcaLaFilaComoLaPasadaYGuardaLaEntrada) {
+    Reloj::fijar(46000.5);  // 9 December 2025, 12:00
+    encolar(1, 2, 12, "A", {Variante("1")});
+    encolar(2, 2, 0, "A", {Variante("2")});
+    const long doce = entrada("aplicacion", "apartada", 1, 12);
+    const long cero = entrada("aplicacion", "apartada", 2, 0);
+    const long omitido = entrada("aplicacion", "omitido", 1, 12);
+    EXPECT_NE(dao.descartarApartada(doce).find("descartada"), std::string::npos);
+    dao.descartarApartada(cero);
+    dao.descartarApartada(omitido);
+    EXPECT_EQ(funcionDe(1), "X");
+    EXPECT_EQ(funcionDe(2), "borrada");
+    for (const Fila& f : entradas())
+        EXPECT_EQ(Fila(f.begin() + 1, f.end()), (Fila{"descartada", "09/12/2025 12:00:00"}));
+    EXPECT_NE(dao.descartarApartada(doce).find("ya estaba descartada"), std::string::npos);
+    EXPECT_EQ(numeroDeError([&] { dao.descartarApartada(99); }), DAO_Conexion::kEntradaInexistente);
+}
+
+TEST_F(Apartadas, ReintentarDevuelveLaFilaALaPasadaYElRegistroALaCola) {
+    encolar(1, 2, 12, "A", {Variante("1")});
+    const long fila = entrada("aplicacion", "apartada", 1, 12);
+    entrada("recepcion", "apartada", 0, 12, "77",
+            "{\"id\":\"77\",\"Servicio\":\"2\",\"Tabla\":\"12\",\"Origen\":\"000001234500002\","
+            "\"Destino\":\"000001234500001\",\"Funcion\":\"A\",\"Enviado\":\"True\",\"Campo1\":"
+            "\"ya se puede\"}");
+    const long omitido = entrada("aplicacion", "omitido", 1, 12);
+    const std::vector<std::string> hecho = dao.reintentarApartadas();
+    EXPECT_EQ(hecho.size(), 2u);
+    EXPECT_EQ(entradas(), (Filas{{std::to_string(omitido), "omitido", "NULL"}}));
+    // The record is in the queue as if just received, without a second receipt.
+    EXPECT_EQ(consultarFilas(base,
+                             "SELECT ID, Servicio, Campo1, Campo40 FROM COMUNICACIONES "
+                             "ORDER BY ID"),
+              (Filas{{"1", "2", "1", "NULL"}, {"2", "2", "ya se puede", "77"}}));
+    EXPECT_NE(dao.reintentarApartada(omitido).find("no esta apartada"), std::string::npos);
+    EXPECT_EQ(numeroDeError([&] { dao.reintentarApartada(fila); }),
+              DAO_Conexion::kEntradaInexistente);
+}
+
+}  // namespace
