@@ -1,5 +1,7 @@
 #include "ado/conexion.h"
 
+#include <sys/statvfs.h>
+
 #include <filesystem>
 
 #include "ado/errores_ado.h"
@@ -54,6 +56,22 @@ Actualizable analizarActualizable(std::string_view texto) {
                                                 referencia + ".* " + escribirTokens(resto)};
 }
 
+// A file that cannot be opened for a reason of its disk is said as what it is (a read-only or a
+// full disk), not as a file that cannot be found or a disk error: SQLite's own code for these
+// (it opens the log files beside the database) does not tell them apart.
+ErrorNumerado errorDeApertura(const ErrorNumerado& error, const std::string& ruta) {
+    if (error.numero() == 3027 || error.numero() == 3026) return error;
+    const std::string carpeta = std::filesystem::absolute(ruta).parent_path().string();
+    struct statvfs disco {};
+    if (statvfs(carpeta.c_str(), &disco) != 0) return error;
+    if (disco.f_flag & ST_RDONLY)
+        return ErrorNumerado(3027, "Cannot update. Database or object is read-only. (" + ruta +
+                                       " is on a read-only file system)");
+    if (disco.f_bavail == 0)
+        return ErrorNumerado(3026, "Not enough space on disk. (" + carpeta + ")");
+    return error;
+}
+
 }  // namespace
 
 Conexion::Conexion() : estado_(std::make_shared<EstadoConexion>()) {}
@@ -83,6 +101,9 @@ void Conexion::abrirArchivo(const std::string& ruta, int modo) {
     try {
         if (rc != SQLITE_OK) throw errores_ado::deSqlite(db, rc, ruta);
         configurar(db, ruta);
+    } catch (const ErrorNumerado& e) {
+        sqlite3_close_v2(db);
+        throw errorDeApertura(e, ruta);
     } catch (...) {
         sqlite3_close_v2(db);
         throw;

@@ -69,29 +69,12 @@ ErrorNumerado deMensaje(std::string_view m, std::string_view contexto) {
     return ErrorNumerado(-2147467259, "Unspecified error: " + detalle);
 }
 
-// A file that cannot be opened or written for a reason of the operating system: said as what it
-// is (a read-only or full disk, a permission), instead of "Could not find file" or "Disk or
-// network error".
+// A write that failed because the disk is full, which SQLite reports as an I/O error when it
+// happens outside the database file (the log, its index): said as a full disk.
 std::optional<ErrorNumerado> deErrorDelSistema(sqlite3* db, int codigo, std::string_view contexto) {
-    const int base = codigo & 0xFF;
-    if (!db || (base != SQLITE_CANTOPEN && base != SQLITE_IOERR && base != SQLITE_READONLY))
+    if (!db || (codigo & 0xFF) != SQLITE_IOERR || sqlite3_system_errno(db) != ENOSPC)
         return std::nullopt;
-    const std::string archivo(contexto);
-    switch (sqlite3_system_errno(db)) {
-        case EROFS:
-            return ErrorNumerado(3027, "Cannot update. Database or object is read-only. (" +
-                                           archivo + " is on a read-only file system)");
-        case ENOSPC:
-            return ErrorNumerado(3026, "Not enough space on disk. (" + archivo + ")");
-        case EACCES:
-        case EPERM:
-            return ErrorNumerado(3051, "The Microsoft Jet database engine cannot open the file '" +
-                                           archivo +
-                                           "'. You need permission to read and write it and "
-                                           "its folder.");
-        default:
-            return std::nullopt;
-    }
+    return ErrorNumerado(3026, "Not enough space on disk. (" + std::string(contexto) + ")");
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "comun/utilidades.h"
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -11,6 +12,14 @@ namespace {
 std::optional<std::string>& carpetaFijada() {
     static std::optional<std::string> ruta;
     return ruta;
+}
+
+// A path written as Windows writes an absolute one (C:\pos, \\servidor\pos) is kept as it is.
+bool esRelativa(const std::string& ruta) {
+    const bool unidad = ruta.size() >= 2 && std::isalpha(static_cast<unsigned char>(ruta[0])) &&
+                        ruta[1] == ':';
+    return !ruta.empty() && !unidad && ruta[0] != '\\' &&
+           !std::filesystem::path(ruta).is_absolute();
 }
 
 std::string carpetaDelEjecutable() {
@@ -51,7 +60,7 @@ std::string leerArchivoConfiguracion(Interfaz& interfaz) {
     std::string linea;
     std::getline(entrada, linea);
     if (!linea.empty() && linea.back() == '\r') linea.pop_back();  // written on Windows
-    if (linea.empty() || std::filesystem::path(linea).is_absolute()) return linea;
+    if (!esRelativa(linea)) return linea;
     return (archivo.parent_path() / linea).lexically_normal().string();
 }
 

@@ -1,5 +1,6 @@
 // The program as people run it: its options, its exit statuses and its output without a window.
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -10,6 +11,9 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iostream>
+#include <memory>
 
 #include "app/instancia_unica.h"
 #include "nodo_prueba.h"
@@ -159,3 +163,123 @@ TEST_F(ProgramaSinVentana, CiclosTerminaTrasLosCiclosPedidosConSuTrazaEnLaSalida
 }
 
 }  // namespace
+
+namespace {
+
+// A small file system in memory that a test can fill or make read-only (it needs the right to
+// mount; without it the cases that use one are skipped).
+class DiscoEnMemoria {
+  public:
+    explicit DiscoEnMemoria(const std::filesystem::path& ruta) : ruta_(ruta) {
+        std::filesystem::create_directories(ruta);
+        montado_ = mount("tmpfs", ruta.c_str(), "tmpfs", 0, "size=2m") == 0;
+    }
+    ~DiscoEnMemoria() {
+        if (montado_) umount2(ruta_.c_str(), MNT_DETACH);
+    }
+    bool montado() const { return montado_; }
+    bool soloLectura() {
+        return mount(nullptr, ruta_.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+    }
+    void llenar() {
+        std::ofstream relleno(ruta_ / "relleno", std::ios::binary);
+        const std::string bloque(4096, 'r');
+        while (relleno.write(bloque.data(), bloque.size())) relleno.flush();
+    }
+
+  private:
+    std::filesystem::path ruta_;
+    bool montado_ = false;
+};
+
+}  // namespace
+
+// What is wrong with a branch's configuration or database is said so that a person can act on it.
+TEST(Programa, LosMensajesDicenQueFaltaOQueEstaMal) {
+    struct Caso {
+        const char* nombre;
+        // Prepares the folder (and its database) and returns false when the case cannot run here.
+        std::function<bool(const std::filesystem::path&)> preparar;
+        std::string errores;  // what standard error says
+    };
+    auto baseSin = [](const std::filesystem::path& carpeta, const std::string& sucursal) {
+        crearNodo(carpeta, sucursal);
+        return true;
+    };
+    auto sinAjuste = [&](const char* consulta) {
+        return [=](const std::filesystem::path& carpeta) {
+            baseSin(carpeta, "00001");
+            Conexion base;
+            base.abrir((carpeta / "pos.mdb").string());
+            base.ejecutar(consulta);
+            return true;
+        };
+    };
+    const Caso casos[] = {
+        {"Acceso vacio",
+         [](const auto& c) { return static_cast<bool>(std::ofstream(c / "Acceso") << "\n"); },
+         "no nombra ninguna base de datos: su primera linea esta vacia"},
+        {"Acceso es una carpeta",
+         [](const auto& c) { return std::filesystem::create_directory(c / "Acceso"); },
+         "Acceso es una carpeta"},
+        {"sin fecha del sistema",
+         sinAjuste("DELETE FROM Comandas WHERE NombreProducto = 'Registro de Control'"),
+         "Falta la fila \"Registro de Control\" de la tabla Comandas"},
+        {"sin la clave del cliente", sinAjuste("DELETE FROM XX0100 WHERE NOMBRE = 'CLAVE'"),
+         "Falta el ajuste \"CLAVE\" de la tabla XX0100"},
+        {"sin el codigo de la sucursal",
+         sinAjuste("DELETE FROM XX0100 WHERE NOMBRE = 'Codigo Sucursales y Agencias'"),
+         "Falta el ajuste \"Codigo Sucursales y Agencias\""},
+        {"disco de solo lectura",
+         [&](const std::filesystem::path& c) {
+             static std::unique_ptr<DiscoEnMemoria> disco;
+             disco = std::make_unique<DiscoEnMemoria>(c / "disco");
+             if (!disco->montado()) return false;
+             crearNodo(c / "disco", "00001");
+             std::filesystem::copy_file(c / "disco" / "Acceso", c / "Acceso");
+             return disco->soloLectura();
+         },
+         "read-only"},
+        {"disco lleno",
+         [&](const std::filesystem::path& c) {
+             static std::unique_ptr<DiscoEnMemoria> disco;
+             disco = std::make_unique<DiscoEnMemoria>(c / "disco");
+             if (!disco->montado()) return false;
+             crearNodo(c / "disco", "00001");
+             std::filesystem::copy_file(c / "disco" / "Acceso", c / "Acceso");
+             disco->llenar();
+             return true;
+         },
+         "Not enough space on disk"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        CarpetaTemporal carpeta;
+        if (!c.preparar(carpeta.ruta())) {
+            std::cout << "[  OMITIDO ] " << c.nombre << ": no se puede montar un disco de prueba\n";
+            continue;
+        }
+        const Salida s = correr({"--sin-ventana", "--carpeta", texto(carpeta.ruta())});
+        EXPECT_EQ(s.estado, 2);
+        EXPECT_NE(s.errores.find(c.errores), std::string::npos) << s.errores;
+    }
+}
+
+TEST(Programa, UnaRutaRelativaSeTomaDeLaCarpetaDeAccesoYUnServidorMaloNombraSuVariable) {
+    CarpetaTemporal carpeta;
+    crearNodo(carpeta.ruta(), "00001");
+    std::ofstream(carpeta.ruta() / "Acceso") << "pos.mdb\r\n";
+    const Salida s = correr({"--sin-ventana", "--carpeta", texto(carpeta.ruta()), "--servidor",
+                             QString("127.0.0.1:%1").arg(ServidorPrueba::puertoSinServidor()),
+                             "--ciclos", "1", "--intervalo", "20"});
+    EXPECT_EQ(s.estado, 0) << s.errores;
+    EXPECT_NE(s.salida.find("Base de datos: " + (carpeta.ruta() / "pos.mdb").string() + "\n"),
+              std::string::npos)
+        << s.salida;
+
+    setenv("SINCRONIZADOR_SERVIDOR", "servidor:puerto", 1);
+    const Salida mala = correr({"--sin-ventana", "--carpeta", texto(carpeta.ruta())});
+    unsetenv("SINCRONIZADOR_SERVIDOR");
+    EXPECT_EQ(mala.estado, 1);
+    EXPECT_NE(mala.errores.find("SINCRONIZADOR_SERVIDOR"), std::string::npos) << mala.errores;
+}

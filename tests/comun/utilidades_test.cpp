@@ -37,6 +37,10 @@ TEST_F(Utilidades, LaConfiguracionEsLaPrimeraLineaDeAcceso) {
     EXPECT_EQ(leerArchivoConfiguracion(interfaz_), "C:\\pos\\base.accdb");
     escribirAcceso("\nsegunda");
     EXPECT_EQ(leerArchivoConfiguracion(interfaz_), "");
+    // A relative path is taken from the folder of "Acceso", not from the current one.
+    escribirAcceso("datos/../pos.db\n");
+    EXPECT_EQ(leerArchivoConfiguracion(interfaz_),
+              (std::filesystem::path(CarpetaPrograma::ruta()) / "pos.db").string());
     EXPECT_TRUE(interfaz_.mensajes.empty());
 }
 
