@@ -1,6 +1,7 @@
 #include "esquema/esquema.h"
 
 #include "ado/conexion.h"
+#include "ado/transaccion.h"
 
 namespace {
 
@@ -362,7 +363,7 @@ const std::vector<std::string>& sentenciasEsquema() {
 void crearBaseDeDatos(const std::string& ruta) {
     Conexion c;
     c.crear(ruta);
-    c.iniciarTransaccion();  // one commit for the whole schema
+    Transaccion transaccion(c);  // one commit for the whole schema
     for (const auto& sentencia : sentenciasEsquema()) c.ejecutar(sentencia);
-    c.confirmarTransaccion();
+    transaccion.confirmar();
 }
