@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "ado/concatenacion_jet.h"
 #include "ado/conversion.h"
 #include "ado/errores_ado.h"
 #include "ado/lexico_jet.h"
@@ -41,15 +42,6 @@ size_t cierreDe(const Tokens& t, size_t abre) {
     throw errores_ado::sintaxis("missing )");
 }
 
-size_t aperturaDe(const Tokens& t, size_t cierra) {
-    int nivel = 0;
-    for (size_t k = cierra + 1; k-- > 0;) {
-        if (esSimbolo(t[k], ")")) ++nivel;
-        if (esSimbolo(t[k], "(") && --nivel == 0) return k;
-    }
-    throw errores_ado::sintaxis("missing (");
-}
-
 // First position in [desde, hasta) of the word, outside parentheses; `hasta` when absent.
 size_t buscarNivelCero(const Tokens& t, size_t desde, size_t hasta, std::string_view palabra) {
     int nivel = 0;
@@ -87,17 +79,20 @@ Tokens unirConComas(const std::vector<Tokens>& piezas) {
 
 // ---- SELECT: TOP n and the parts of a UNION --------------------------------------------------
 
-Tokens traducirConsulta(Tokens q);
+Tokens traducirConsulta(const Tokens& consulta);
 
-// Translates every parenthesised SELECT inside the tokens.
-void traducirSubconsultas(Tokens& t) {
-    for (size_t i = 0; i + 1 < t.size(); ++i) {
-        if (!esSimbolo(t[i], "(") || !t[i + 1].es("SELECT")) continue;
+// The tokens with every parenthesised SELECT inside them translated.
+Tokens traducirSubconsultas(const Tokens& t) {
+    Tokens salida;
+    salida.reserve(t.size());
+    for (size_t i = 0; i < t.size(); ++i) {
+        salida.push_back(t[i]);
+        if (!esSimbolo(t[i], "(") || i + 1 == t.size() || !t[i + 1].es("SELECT")) continue;
         const size_t cierre = cierreDe(t, i);
-        Tokens dentro = traducirConsulta(tramo(t, i + 1, cierre));
-        reemplazar(t, i + 1, cierre, dentro);
-        i += dentro.size();
+        anexar(salida, traducirConsulta(tramo(t, i + 1, cierre)));
+        i = cierre - 1;  // the ")" is copied next
     }
+    return salida;
 }
 
 // Removes "TOP n" after SELECT [DISTINCT]; returns n, or empty when there is none.
@@ -113,8 +108,8 @@ std::string quitarTop(Tokens& parte) {
     return "";
 }
 
-Tokens traducirConsulta(Tokens q) {
-    traducirSubconsultas(q);
+Tokens traducirConsulta(const Tokens& consulta) {
+    const Tokens q = traducirSubconsultas(consulta);
     std::vector<Tokens> partes(1);
     std::vector<Tokens> uniones;
     for (size_t k = 0; k < q.size(); ++k) {
@@ -265,7 +260,19 @@ void reescribirUpdate(Tokens& t, const ConsultorEsquema& esquema,
     t = salida;
 }
 
-// INSERT INTO t [(cols)] VALUES (...): each value converted for its column.
+// Each value of a row of VALUES converted for its column. A row with more or fewer values than
+// columns is left as it is, for the database to report.
+Tokens filaConvertida(const Tokens& fila, const std::vector<std::string>& nombres,
+                      const std::vector<ColumnaTabla>* columnas,
+                      std::vector<MarcadorDeColumna>& marcadores) {
+    std::vector<Tokens> valores = partirPorComas(fila);
+    if (valores.size() != nombres.size()) return fila;
+    for (size_t i = 0; i < valores.size(); ++i)
+        valores[i] = convertido(valores[i], columna(columnas, nombres[i]), marcadores);
+    return unirConComas(valores);
+}
+
+// INSERT INTO t [(cols)] VALUES (...)[, (...)...]: each value converted for its column.
 // INSERT INTO t [(cols)] SELECT ...: the SELECT translated.
 void reescribirInsert(Tokens& t, const ConsultorEsquema& esquema,
                       std::vector<MarcadorDeColumna>& marcadores) {
@@ -285,58 +292,22 @@ void reescribirInsert(Tokens& t, const ConsultorEsquema& esquema,
         reemplazar(t, k, t.size(), traducirConsulta(tramo(t, k, t.size())));
         return;
     }
-    if (k + 1 >= t.size() || !t[k].es("VALUES") || !esSimbolo(t[k + 1], "(")) return;
-    const size_t cierre = cierreDe(t, k + 1);
-    std::vector<Tokens> valores = partirPorComas(tramo(t, k + 2, cierre));
-    if (valores.size() != nombres.size()) return;  // the database reports the mismatch
-    for (size_t i = 0; i < valores.size(); ++i)
-        valores[i] = convertido(valores[i], columna(columnas, nombres[i]), marcadores);
-    reemplazar(t, k + 2, cierre, unirConComas(valores));
+    if (k >= t.size() || !t[k].es("VALUES")) return;
+    Tokens salida = tramo(t, 0, ++k);
+    while (k < t.size() && esSimbolo(t[k], "(")) {
+        const size_t cierre = cierreDe(t, k);
+        salida.push_back(t[k]);
+        anexar(salida, filaConvertida(tramo(t, k + 1, cierre), nombres, columnas, marcadores));
+        salida.push_back(t[cierre]);
+        k = cierre + 1;
+        if (k == t.size() || !esSimbolo(t[k], ",")) break;
+        salida.push_back(t[k++]);
+    }
+    anexar(salida, tramo(t, k, t.size()));
+    t = std::move(salida);
 }
 
 // ---- Expressions -----------------------------------------------------------------------------
-
-// Where the operand that ends just before `i` begins: a value, a.b, f(...) or (...).
-size_t inicioOperando(const Tokens& t, size_t i) {
-    if (i == 0) throw errores_ado::sintaxis("& without a left operand");
-    size_t k = i - 1;
-    if (esSimbolo(t[k], ")")) {
-        k = aperturaDe(t, k);
-        if (k > 0 && t[k - 1].clase == ClaseToken::Palabra) --k;
-        return k;
-    }
-    while (k >= 2 && esSimbolo(t[k - 1], ".") && t[k - 2].clase == ClaseToken::Palabra) k -= 2;
-    return k;
-}
-
-// One past the operand that begins at `j`.
-size_t finOperando(const Tokens& t, size_t j) {
-    while (j < t.size() && (esSimbolo(t[j], "-") || esSimbolo(t[j], "+"))) ++j;
-    if (j >= t.size()) throw errores_ado::sintaxis("& without a right operand");
-    if (esSimbolo(t[j], "(")) return cierreDe(t, j) + 1;
-    if (t[j].clase == ClaseToken::Palabra) {
-        if (j + 1 < t.size() && esSimbolo(t[j + 1], "(")) return cierreDe(t, j + 1) + 1;
-        while (j + 2 < t.size() && esSimbolo(t[j + 1], ".") &&
-               t[j + 2].clase == ClaseToken::Palabra)
-            j += 2;
-    }
-    return j + 1;
-}
-
-// a & b -> jet_concat(a, b): Jet joins texts, writes numbers as texts, reads Null as "".
-void concatenar(Tokens& t) {
-    for (size_t i = 0; i < t.size(); ++i) {
-        if (!esSimbolo(t[i], "&")) continue;
-        const size_t a = inicioOperando(t, i), b = finOperando(t, i + 1);
-        Tokens nuevo{palabra("jet_concat"), simbolo("(")};
-        anexar(nuevo, tramo(t, a, i));
-        nuevo.push_back(simbolo(","));
-        anexar(nuevo, tramo(t, i + 1, b));
-        nuevo.push_back(simbolo(")"));
-        reemplazar(t, a, b, nuevo);
-        i = a + nuevo.size() - 1;
-    }
-}
 
 bool esComparacion(const Token& t) {
     static const char* const operadores[] = {"=", "<>", "<", ">", "<=", ">=", "!=", "==", "LIKE"};
@@ -345,27 +316,40 @@ bool esComparacion(const Token& t) {
     return false;
 }
 
-// Inside "IN (", the items of the list.
-bool enListaIn(const Tokens& t, size_t i) {
-    int nivel = 0;
-    for (size_t k = i; k-- > 0;) {
-        if (esSimbolo(t[k], ")")) ++nivel;
-        if (esSimbolo(t[k], "(") && nivel-- == 0) return k > 0 && t[k - 1].es("IN");
+// Texts compare without regard to case: a literal text that takes part in a comparison, or is an
+// item of an IN list, carries the JET collation, which SQLite then uses for the comparison, also
+// against an expression (UCASE(NOMBRE) = 'Nombre Establecimiento').
+Tokens compararSinMayusculas(const Tokens& t) {
+    Tokens salida;
+    salida.reserve(t.size());
+    std::vector<bool> listasIn;  // for each "(" still open: whether it opens the list of an IN
+    for (size_t i = 0; i < t.size(); ++i) {
+        salida.push_back(t[i]);
+        if (esSimbolo(t[i], "(")) listasIn.push_back(i > 0 && t[i - 1].es("IN"));
+        if (esSimbolo(t[i], ")") && !listasIn.empty()) listasIn.pop_back();
+        if (t[i].clase != ClaseToken::Cadena) continue;
+        const bool siguienteEs = i + 1 < t.size();
+        const bool comparada = (i > 0 && esComparacion(t[i - 1])) ||
+                               (siguienteEs && esComparacion(t[i + 1])) ||
+                               (!listasIn.empty() && listasIn.back());
+        if (!comparada || (siguienteEs && t[i + 1].es("COLLATE"))) continue;
+        salida.push_back(palabra("COLLATE"));
+        salida.push_back(palabra("JET"));
     }
-    return false;
+    return salida;
 }
 
-// Texts compare without regard to case: a literal text that takes part in a comparison carries
-// the JET collation, which SQLite then uses for the comparison, also against an expression
-// (UCASE(NOMBRE) = 'Nombre Establecimiento').
-void compararSinMayusculas(Tokens& t) {
-    for (size_t i = 0; i < t.size(); ++i) {
-        if (t[i].clase != ClaseToken::Cadena) continue;
-        const bool comparada = (i > 0 && esComparacion(t[i - 1])) ||
-                               (i + 1 < t.size() && esComparacion(t[i + 1])) || enListaIn(t, i);
-        if (!comparada || (i + 1 < t.size() && t[i + 1].es("COLLATE"))) continue;
-        t.insert(t.begin() + static_cast<long>(i) + 1, {palabra("COLLATE"), palabra("JET")});
-        i += 2;
+// SQLite's parser refuses parentheses nested this deep whatever they hold; refusing them first
+// also bounds the translation's own nesting of subqueries.
+constexpr int kAnidamientoMaximo = 100;
+
+void exigirAnidamientoAdmitido(const Tokens& t) {
+    int nivel = 0;
+    for (const Token& tk : t) {
+        if (esSimbolo(tk, ")")) --nivel;
+        if (esSimbolo(tk, "(") && ++nivel > kAnidamientoMaximo)
+            throw errores_ado::sintaxis("parentheses nested more than " +
+                                        std::to_string(kAnidamientoMaximo) + " deep");
     }
 }
 
@@ -399,15 +383,12 @@ SentenciaTraducida DialectoJet::traducir(std::string_view jet, const ConsultorEs
     if (clase == ClaseSentencia::Definicion || clase == ClaseSentencia::Otra)
         return {std::string(jet), clase, {}};
 
+    exigirAnidamientoAdmitido(t);
     prepararPalabras(t);
     std::vector<MarcadorDeColumna> marcadores;
     if (t[0].es("UPDATE")) reescribirUpdate(t, esquema, marcadores);
     if (t[0].es("INSERT")) reescribirInsert(t, esquema, marcadores);
-    if (clase == ClaseSentencia::Consulta)
-        t = traducirConsulta(std::move(t));
-    else
-        traducirSubconsultas(t);
-    concatenar(t);
-    compararSinMayusculas(t);
-    return {escribirTokens(t), clase, std::move(marcadores)};
+    t = clase == ClaseSentencia::Consulta ? traducirConsulta(t) : traducirSubconsultas(t);
+    return {escribirTokens(compararSinMayusculas(traducirConcatenaciones(t))), clase,
+            std::move(marcadores)};
 }

@@ -13,15 +13,26 @@
 namespace {
 
 using Funcion = Variante (*)(sqlite3_value** args);
+using FuncionVariable = Variante (*)(int cuantos, sqlite3_value** args);
 
 // Runs a function body; an error it raises reaches the statement's caller with its number.
-template <Funcion F>
-void llamar(sqlite3_context* ctx, int, sqlite3_value** args) {
+template <FuncionVariable F>
+void llamar(sqlite3_context* ctx, int cuantos, sqlite3_value** args) {
     try {
-        devolverSql(ctx, F(args));
+        devolverSql(ctx, F(cuantos, args));
     } catch (const ErrorNumerado& e) {
         sqlite3_result_error(ctx, errores_ado::mensajeParaSqlite(e).c_str(), -1);
     }
+}
+
+template <Funcion F>
+Variante conArgumentosFijos(int, sqlite3_value** args) {
+    return F(args);
+}
+
+template <Funcion F>
+void llamar(sqlite3_context* ctx, int cuantos, sqlite3_value** args) {
+    llamar<conArgumentosFijos<F>>(ctx, cuantos, args);
 }
 
 Variante isnumeric(sqlite3_value** a) {
@@ -58,8 +69,11 @@ Variante derecha(sqlite3_value** a) {
     return recorte(a, false);
 }
 
-Variante concatenar(sqlite3_value** a) {
-    return Variante(leerValorSql(a[0]).textoONulo() + leerValorSql(a[1]).textoONulo());
+// a & b & c: every operand as text, Null as the empty text.
+Variante concatenar(int cuantos, sqlite3_value** a) {
+    std::string texto;
+    for (int i = 0; i < cuantos; ++i) texto += leerValorSql(a[i]).textoONulo();
+    return Variante(std::move(texto));
 }
 
 // jet_conv(valor, tipo): a value written to a column, converted to the column's type.
@@ -102,7 +116,7 @@ void registrarFuncionesJet(sqlite3* db) {
     registrar(db, "CINT", 1, llamar<cint>);
     registrar(db, "jet_left", 2, llamar<izquierda>);
     registrar(db, "jet_right", 2, llamar<derecha>);
-    registrar(db, "jet_concat", 2, llamar<concatenar>);
+    registrar(db, "jet_concat", -1, llamar<concatenar>);
     registrar(db, "jet_conv", 2, llamar<convertir>);
     registrar(db, "like", 2, llamar<parece>);
 }
