@@ -27,7 +27,7 @@ bool esAritmetico(const Token& t) {
 
 // Words that begin or end a clause, or join conditions: never a value nor a function's name.
 bool esPalabraClave(const Token& t) {
-    static const char* const claves[] = {
+    static constexpr std::string_view claves[] = {
         "SELECT",  "DISTINCT", "DISTINCTROW", "ALL",     "TOP",   "FROM",   "WHERE",
         "AND",     "OR",       "NOT",         "XOR",     "IN",    "IS",     "LIKE",
         "BETWEEN", "ON",       "JOIN",        "AS",      "BY",    "HAVING", "SET",
@@ -35,7 +35,7 @@ bool esPalabraClave(const Token& t) {
         "GROUP",   "INTO",     "ESCAPE",      "COLLATE", "ASC",   "DESC",   "MOD"};
     if (t.clase != ClaseToken::Palabra) return false;
     return std::any_of(std::begin(claves), std::end(claves),
-                       [&](const char* c) { return t.es(c); });
+                       [&](std::string_view c) { return t.es(c); });
 }
 
 bool esNombre(const Token& t) {
@@ -68,12 +68,12 @@ std::vector<size_t> parejasDeParentesis(const Tokens& t) {
 
 class Concatenaciones {
   public:
-    explicit Concatenaciones(const Tokens& t)
-        : t_(t),
-          pareja_(parejasDeParentesis(t)),
-          aperturas_(t.size(), 0),
-          cierres_(t.size(), 0),
-          cadenaQueTerminaEn_(t.size() + 1, kNinguno) {}
+    explicit Concatenaciones(Tokens t)
+        : t_(std::move(t)),
+          pareja_(parejasDeParentesis(t_)),
+          aperturas_(t_.size(), 0),
+          cierres_(t_.size(), 0),
+          cadenaQueTerminaEn_(t_.size() + 1, kNinguno) {}
 
     Tokens traducir() {
         for (size_t i = 0; i < t_.size(); ++i)
@@ -189,7 +189,7 @@ class Concatenaciones {
     }
 
     // The tokens with the calls around the operands, each & turned into a comma.
-    Tokens escribir() const {
+    Tokens escribir() {
         Tokens salida;
         salida.reserve(t_.size() + 3 * cadenas_.size());
         for (size_t k = 0; k < t_.size(); ++k) {
@@ -197,13 +197,14 @@ class Concatenaciones {
                 salida.push_back({ClaseToken::Palabra, "jet_concat"});
                 salida.push_back({ClaseToken::Simbolo, "("});
             }
-            salida.push_back(esSimbolo(t_[k], "&") ? Token{ClaseToken::Simbolo, ","} : t_[k]);
+            salida.push_back(esSimbolo(t_[k], "&") ? Token{ClaseToken::Simbolo, ","}
+                                                   : std::move(t_[k]));
             for (int c = 0; c < cierres_[k]; ++c) salida.push_back({ClaseToken::Simbolo, ")"});
         }
         return salida;
     }
 
-    const Tokens& t_;
+    Tokens t_;
     const std::vector<size_t> pareja_;
     std::vector<int> aperturas_, cierres_;  // calls opened before, closed after each token
     std::vector<Cadena> cadenas_;
@@ -212,6 +213,6 @@ class Concatenaciones {
 
 }  // namespace
 
-std::vector<Token> traducirConcatenaciones(const std::vector<Token>& tokens) {
-    return Concatenaciones(tokens).traducir();
+std::vector<Token> traducirConcatenaciones(std::vector<Token> tokens) {
+    return Concatenaciones(std::move(tokens)).traducir();
 }

@@ -18,4 +18,4 @@
 //
 // Raises 3075 for an & without an operand on either side, or with unbalanced parentheses
 // around one.
-std::vector<Token> traducirConcatenaciones(const std::vector<Token>& tokens);
+std::vector<Token> traducirConcatenaciones(std::vector<Token> tokens);

@@ -1,6 +1,8 @@
 #include "ado/dialecto_jet.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 
 #include "ado/concatenacion_jet.h"
 #include "ado/conversion.h"
@@ -25,8 +27,17 @@ bool esSimbolo(const Token& t, std::string_view s) {
 Tokens tramo(const Tokens& t, size_t desde, size_t hasta) {
     return Tokens(t.begin() + static_cast<long>(desde), t.begin() + static_cast<long>(hasta));
 }
+// The tokens [desde, hasta) moved out of `t`, which keeps them empty.
+Tokens extraer(Tokens& t, size_t desde, size_t hasta) {
+    return Tokens(std::make_move_iterator(t.begin() + static_cast<long>(desde)),
+                  std::make_move_iterator(t.begin() + static_cast<long>(hasta)));
+}
 void anexar(Tokens& destino, const Tokens& origen) {
     destino.insert(destino.end(), origen.begin(), origen.end());
+}
+void anexar(Tokens& destino, Tokens&& origen) {
+    destino.insert(destino.end(), std::make_move_iterator(origen.begin()),
+                   std::make_move_iterator(origen.end()));
 }
 void reemplazar(Tokens& t, size_t desde, size_t hasta, const Tokens& nuevos) {
     t.erase(t.begin() + static_cast<long>(desde), t.begin() + static_cast<long>(hasta));
@@ -79,18 +90,19 @@ Tokens unirConComas(const std::vector<Tokens>& piezas) {
 
 // ---- SELECT: TOP n and the parts of a UNION --------------------------------------------------
 
-Tokens traducirConsulta(const Tokens& consulta);
+Tokens traducirConsulta(Tokens consulta);
 
 // The tokens with every parenthesised SELECT inside them translated.
-Tokens traducirSubconsultas(const Tokens& t) {
+Tokens traducirSubconsultas(Tokens t) {
     Tokens salida;
     salida.reserve(t.size());
     for (size_t i = 0; i < t.size(); ++i) {
-        salida.push_back(t[i]);
-        if (!esSimbolo(t[i], "(") || i + 1 == t.size() || !t[i + 1].es("SELECT")) continue;
-        const size_t cierre = cierreDe(t, i);
-        anexar(salida, traducirConsulta(tramo(t, i + 1, cierre)));
-        i = cierre - 1;  // the ")" is copied next
+        const bool subconsulta = esSimbolo(t[i], "(") && i + 1 < t.size() && t[i + 1].es("SELECT");
+        const size_t cierre = subconsulta ? cierreDe(t, i) : 0;
+        salida.push_back(std::move(t[i]));
+        if (!subconsulta) continue;
+        anexar(salida, traducirConsulta(extraer(t, i + 1, cierre)));
+        i = cierre - 1;  // the ")" is moved next
     }
     return salida;
 }
@@ -108,16 +120,16 @@ std::string quitarTop(Tokens& parte) {
     return "";
 }
 
-Tokens traducirConsulta(const Tokens& consulta) {
-    const Tokens q = traducirSubconsultas(consulta);
+Tokens traducirConsulta(Tokens consulta) {
+    Tokens q = traducirSubconsultas(std::move(consulta));
     std::vector<Tokens> partes(1);
     std::vector<Tokens> uniones;
     for (size_t k = 0; k < q.size(); ++k) {
         size_t u = buscarNivelCero(q, k, q.size(), "UNION");
-        anexar(partes.back(), tramo(q, k, u));
+        anexar(partes.back(), extraer(q, k, u));
         if (u == q.size()) break;
-        Tokens union_{q[u]};
-        if (u + 1 < q.size() && q[u + 1].es("ALL")) union_.push_back(q[++u]);
+        Tokens union_{std::move(q[u])};
+        if (u + 1 < q.size() && q[u + 1].es("ALL")) union_.push_back(std::move(q[++u]));
         uniones.push_back(union_);
         partes.emplace_back();
         k = u;
@@ -133,10 +145,10 @@ Tokens traducirConsulta(const Tokens& consulta) {
         const bool ordenada = buscarNivelCero(parte, 0, parte.size(), "ORDER") < parte.size();
         const bool envolver =
             partes.size() > 1 && (!top.empty() || (ordenada && i + 1 < partes.size()));
-        if (i > 0) anexar(salida, uniones[i - 1]);
+        if (i > 0) anexar(salida, std::move(uniones[i - 1]));
         if (envolver)
             anexar(salida, {palabra("SELECT"), simbolo("*"), palabra("FROM"), simbolo("(")});
-        anexar(salida, parte);
+        anexar(salida, std::move(parte));
         if (envolver) salida.push_back(simbolo(")"));
     }
     return salida;
@@ -289,7 +301,7 @@ void reescribirInsert(Tokens& t, const ConsultorEsquema& esquema,
         for (const auto& c : *columnas) nombres.push_back(c.nombre);
     }
     if (k < t.size() && t[k].es("SELECT")) {
-        reemplazar(t, k, t.size(), traducirConsulta(tramo(t, k, t.size())));
+        reemplazar(t, k, t.size(), traducirConsulta(extraer(t, k, t.size())));
         return;
     }
     if (k >= t.size() || !t[k].es("VALUES")) return;
@@ -310,29 +322,30 @@ void reescribirInsert(Tokens& t, const ConsultorEsquema& esquema,
 // ---- Expressions -----------------------------------------------------------------------------
 
 bool esComparacion(const Token& t) {
-    static const char* const operadores[] = {"=", "<>", "<", ">", "<=", ">=", "!=", "==", "LIKE"};
-    for (const char* o : operadores)
-        if (t.es(o)) return true;
-    return false;
+    static constexpr std::string_view operadores[] = {
+        "=", "<>", "<", ">", "<=", ">=", "!=", "==", "LIKE"};
+    return std::any_of(std::begin(operadores), std::end(operadores),
+                       [&](std::string_view o) { return t.es(o); });
 }
 
 // Texts compare without regard to case: a literal text that takes part in a comparison, or is an
 // item of an IN list, carries the JET collation, which SQLite then uses for the comparison, also
 // against an expression (UCASE(NOMBRE) = 'Nombre Establecimiento').
-Tokens compararSinMayusculas(const Tokens& t) {
+Tokens compararSinMayusculas(Tokens t) {
     Tokens salida;
     salida.reserve(t.size());
     std::vector<bool> listasIn;  // for each "(" still open: whether it opens the list of an IN
+    bool trasComparacion = false, trasIn = false;
     for (size_t i = 0; i < t.size(); ++i) {
-        salida.push_back(t[i]);
-        if (esSimbolo(t[i], "(")) listasIn.push_back(i > 0 && t[i - 1].es("IN"));
+        if (esSimbolo(t[i], "(")) listasIn.push_back(trasIn);
         if (esSimbolo(t[i], ")") && !listasIn.empty()) listasIn.pop_back();
-        if (t[i].clase != ClaseToken::Cadena) continue;
-        const bool siguienteEs = i + 1 < t.size();
-        const bool comparada = (i > 0 && esComparacion(t[i - 1])) ||
-                               (siguienteEs && esComparacion(t[i + 1])) ||
-                               (!listasIn.empty() && listasIn.back());
-        if (!comparada || (siguienteEs && t[i + 1].es("COLLATE"))) continue;
+        const bool comparada = t[i].clase == ClaseToken::Cadena &&
+                               (trasComparacion || (!listasIn.empty() && listasIn.back()) ||
+                                (i + 1 < t.size() && esComparacion(t[i + 1])));
+        trasComparacion = esComparacion(t[i]);
+        trasIn = t[i].es("IN");
+        salida.push_back(std::move(t[i]));
+        if (!comparada || (i + 1 < t.size() && t[i + 1].es("COLLATE"))) continue;
         salida.push_back(palabra("COLLATE"));
         salida.push_back(palabra("JET"));
     }
@@ -388,7 +401,8 @@ SentenciaTraducida DialectoJet::traducir(std::string_view jet, const ConsultorEs
     std::vector<MarcadorDeColumna> marcadores;
     if (t[0].es("UPDATE")) reescribirUpdate(t, esquema, marcadores);
     if (t[0].es("INSERT")) reescribirInsert(t, esquema, marcadores);
-    t = clase == ClaseSentencia::Consulta ? traducirConsulta(t) : traducirSubconsultas(t);
-    return {escribirTokens(compararSinMayusculas(traducirConcatenaciones(t))), clase,
+    t = clase == ClaseSentencia::Consulta ? traducirConsulta(std::move(t))
+                                          : traducirSubconsultas(std::move(t));
+    return {escribirTokens(compararSinMayusculas(traducirConcatenaciones(std::move(t)))), clase,
             std::move(marcadores)};
 }
