@@ -1,6 +1,7 @@
 #include "ado/dialecto_jet.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <iterator>
 
@@ -185,15 +186,24 @@ const ColumnaTabla* columna(const std::vector<ColumnaTabla>* columnas, const std
     return nullptr;
 }
 
+// The value of a number written in the statement, read the same whatever the process's locale;
+// one past a Double's range is an overflow (6).
+double valorDeNumero(const std::string& texto) {
+    double valor = 0;
+    const auto [fin, error] = std::from_chars(texto.data(), texto.data() + texto.size(), valor);
+    if (error == std::errc::result_out_of_range) throw ErrorNumerado(6, "Overflow");
+    if (error != std::errc()) throw errores_ado::sintaxis("number " + texto);
+    return valor;
+}
+
 // A literal written to a column is converted here, once; a "?" marker is noted so that its value
-// is converted before it is bound; anything else is wrapped in jet_conv(valor, tipo), which
-// converts it when the statement runs. Either way a value the column
-// cannot take is a type mismatch (3464).
+// is converted before it is bound (a named marker, ":nombre", binds by its place as it is);
+// anything else is wrapped in jet_conv(valor, tipo), which converts it when the statement runs.
+// Either way a value the column cannot take is a type mismatch (3464).
 Tokens convertido(const Tokens& valor, const ColumnaTabla* col,
                   std::vector<MarcadorDeColumna>& marcadores) {
     if (!col) return valor;
-    if (valor.size() == 1 && valor[0].clase == ClaseToken::Parametro && valor[0].texto.size() > 1 &&
-        valor[0].texto[1] != ':') {
+    if (valor.size() == 1 && valor[0].clase == ClaseToken::Parametro && valor[0].texto[0] == '?') {
         marcadores.push_back({std::stoi(valor[0].texto.substr(1)), col->tipo});
         return valor;
     }
@@ -201,7 +211,7 @@ Tokens convertido(const Tokens& valor, const ColumnaTabla* col,
         (valor[0].clase == ClaseToken::Cadena || valor[0].clase == ClaseToken::Numero)) {
         const Variante literal = valor[0].clase == ClaseToken::Cadena
                                      ? Variante(valor[0].texto)
-                                     : Variante(std::stod(valor[0].texto));
+                                     : Variante(valorDeNumero(valor[0].texto));
         try {
             return {literalAlmacenado(convertirParaColumna(literal, col->tipo))};
         } catch (const ErrorNumerado&) {

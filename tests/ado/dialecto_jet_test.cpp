@@ -1288,12 +1288,12 @@ INSTANTIATE_TEST_SUITE_P(Sentencias, DialectoJet, ::testing::ValuesIn(casos()),
                              return info.param.nombre;
                          });
 
-// ---- Long statements and their limits ---------------------------------------------------------
+// ---- Long statements, limits and odd input ----------------------------------------------------
 
-class DialectoJetLargo : public BaseTemporal {};
+class DialectoJetBordes : public BaseTemporal {};
 
 // A list of 50,000 texts compares each without regard to case, as a short one does.
-TEST_F(DialectoJetLargo, ListaInDeTextos) {
+TEST_F(DialectoJetBordes, ListaInDeTextos) {
     ejecutarTodas({"INSERT INTO XX0100 (NOMBRE) VALUES ('Peña')",
                    "INSERT INTO XX0100 (NOMBRE) VALUES ('v49999')",
                    "INSERT INTO XX0100 (NOMBRE) VALUES ('fuera')"});
@@ -1305,7 +1305,7 @@ TEST_F(DialectoJetLargo, ListaInDeTextos) {
 }
 
 // Every row of a VALUES list is converted for its columns, not the first one alone.
-TEST_F(DialectoJetLargo, CadaFilaDeValuesSeConvierte) {
+TEST_F(DialectoJetBordes, CadaFilaDeValuesSeConvierte) {
     std::string filas;
     for (int dia = 1; dia <= 28; ++dia)
         filas += std::string(dia > 1 ? ", " : "") + "('" + std::to_string(dia) + "/05/2023', '" +
@@ -1324,7 +1324,7 @@ TEST_F(DialectoJetLargo, CadaFilaDeValuesSeConvierte) {
 }
 
 // Parentheses nested past what SQLite's parser takes are refused with a syntax error.
-TEST_F(DialectoJetLargo, AnidamientoExcesivo) {
+TEST_F(DialectoJetBordes, AnidamientoExcesivo) {
     const auto anidado = [](int niveles) {
         return "SELECT " + std::string(static_cast<size_t>(niveles), '(') + "1" +
                std::string(static_cast<size_t>(niveles), ')') + " AS N FROM XX0100";
@@ -1332,6 +1332,16 @@ TEST_F(DialectoJetLargo, AnidamientoExcesivo) {
     EXPECT_NO_THROW(base.consultar(anidado(40)));
     EXPECT_EQ(numeroDeError([&] { base.consultar(anidado(101)); }), errores_ado::kSintaxis);
     EXPECT_EQ(numeroDeError([&] { base.consultar(anidado(100000)); }), errores_ado::kSintaxis);
+}
+
+// A named marker written to a column binds by its place; a number past a Double's range is an
+// overflow, not a crash.
+TEST_F(DialectoJetBordes, ValoresEscritosConMarcadorConNombreONumeroExtremo) {
+    base.ejecutar("INSERT INTO XX0100 (NOMBRE, Vr) VALUES (:nombre, .5)", {Variante("Regimen")});
+    base.ejecutar("UPDATE XX0100 SET DESCRIPCION = :descripcion, Vr = 2.5e1", {Variante("Comun")});
+    EXPECT_EQ(consultarFilas(base, "SELECT NOMBRE, DESCRIPCION, Vr FROM XX0100"),
+              (Filas{{"Regimen", "Comun", "25"}}));
+    EXPECT_EQ(numeroDeError([&] { base.ejecutar("UPDATE XX0100 SET Vr = 1e999"); }), 6);
 }
 
 }  // namespace
