@@ -28,6 +28,7 @@ void EstadoConexion::ejecutarDirecto(const std::string& sql) {
 
 void EstadoConexion::iniciarTransaccion() {
     exigirAbierta();
+    if (transaccionPerdida()) throw errores_ado::transaccionPerdida();
     if (transaccion != 0) throw errores_ado::transaccionAnidada();
     ejecutarDirecto("BEGIN IMMEDIATE");
     transaccion = ++ultimoNumero;

@@ -29,7 +29,7 @@ struct EstadoConexion {
 
     // The write transaction begun through this layer (BEGIN IMMEDIATE), known by a number that
     // is never reused (`transaccion`), so that a guard can tell its own transaction from a later
-    // one. Raises 3003 when one is already open.
+    // one. Raises 3003 when one is already open, 3034 when the last one was lost and not ended.
     void iniciarTransaccion();
     // COMMIT. Raises 3034 when there is no transaction or SQLite gave it up (nothing of it was
     // written), and the database's error when COMMIT fails; the transaction then stays open

@@ -91,6 +91,7 @@ TEST_F(TransaccionTest, AbandonadaSinGuarda) {
     base.iniciarTransaccion();
     insertar(1);
     EXPECT_EQ(numeroDeError([&] { insertar(1); }), errores_ado::kDuplicado);
+    EXPECT_EQ(numeroDeError([&] { base.iniciarTransaccion(); }), errores_ado::kSinTransaccion);
     EXPECT_EQ(numeroDeError([&] { base.confirmarTransaccion(); }), errores_ado::kSinTransaccion);
     EXPECT_EQ(numeroDeError([&] { base.confirmarTransaccion(); }), errores_ado::kSinTransaccion);
     insertar(2);
