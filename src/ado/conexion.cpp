@@ -17,19 +17,14 @@ constexpr int kEsperaOcupadoMs = 5000;
 // answer does not keep its space on the disk for good.
 constexpr const char* kLimiteDiario = "PRAGMA journal_size_limit=1048576";
 
-void ejecutarDirecto(sqlite3* db, const char* sql, const std::string& contexto) {
-    int rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK) throw errores_ado::deSqlite(db, rc, contexto);
-}
-
 // WAL so that the point-of-sale application can read and write the same file meanwhile;
 // synchronous=FULL so that a committed row survives a power cut.
-void configurar(sqlite3* db, const std::string& ruta) {
-    sqlite3_busy_timeout(db, kEsperaOcupadoMs);
-    registrarFuncionesJet(db);
-    ejecutarDirecto(db, "PRAGMA journal_mode=WAL", ruta);
-    ejecutarDirecto(db, "PRAGMA synchronous=FULL", ruta);
-    ejecutarDirecto(db, kLimiteDiario, ruta);
+void configurar(EstadoConexion& e) {
+    sqlite3_busy_timeout(e.db.get(), kEsperaOcupadoMs);
+    registrarFuncionesJet(e.db.get());
+    e.ejecutarDirecto("PRAGMA journal_mode=WAL");
+    e.ejecutarDirecto("PRAGMA synchronous=FULL");
+    e.ejecutarDirecto(kLimiteDiario);
 }
 
 struct Actualizable {
@@ -97,24 +92,24 @@ void Conexion::crear(const std::string& ruta) {
 void Conexion::abrirArchivo(const std::string& ruta, int modo) {
     cerrar();
     sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(ruta.c_str(), &db, modo, nullptr);
+    const int rc = sqlite3_open_v2(ruta.c_str(), &db, modo, nullptr);
+    estado_->db.reset(db);  // a handle comes even when opening fails, and must be closed
+    estado_->ruta = ruta;
     try {
         if (rc != SQLITE_OK) throw errores_ado::deSqlite(db, rc, ruta);
-        configurar(db, ruta);
+        configurar(*estado_);
     } catch (const ErrorNumerado& e) {
-        sqlite3_close_v2(db);
+        cerrar();
         throw errorDeApertura(e, ruta);
     } catch (...) {
-        sqlite3_close_v2(db);
+        cerrar();
         throw;
     }
-    estado_->db = db;
-    estado_->ruta = ruta;
 }
 
 void Conexion::fijarEsperaOcupado(int milisegundos) {
     estado_->exigirAbierta();
-    sqlite3_busy_timeout(estado_->db, milisegundos);
+    sqlite3_busy_timeout(estado_->db.get(), milisegundos);
 }
 
 bool Conexion::abierta() const {
@@ -136,9 +131,9 @@ long Conexion::ejecutar(std::string_view sql, const std::vector<Variante>& param
     e.exigirAbierta();
     const SentenciaPreparada& p = e.preparar(sql);
     e.enlazarTodos(p, parametrosParaEnlazar(parametros, uso));
-    e.ejecutarHastaElFin(p.sentencia, sql);
+    e.ejecutarHastaElFin(p.sentencia.get(), sql);
     const ClaseSentencia clase = p.clase;
-    const long cambios = clase == ClaseSentencia::Cambio ? sqlite3_changes(e.db) : 0;
+    const long cambios = clase == ClaseSentencia::Cambio ? sqlite3_changes(e.db.get()) : 0;
     if (clase == ClaseSentencia::Definicion) e.olvidarEsquema();
     return cambios;
 }
@@ -150,8 +145,8 @@ Recordset Conexion::consultar(std::string_view sql, const std::vector<Variante>&
     const SentenciaPreparada& p = e.preparar(sql);
     e.enlazarTodos(p, parametrosParaEnlazar(parametros, uso));
     Recordset rs;
-    rs.campos_ = e.describir(p.sentencia, 0);
-    for (auto& valores : e.leerFilas(p.sentencia, rs.campos_, 0, nullptr, sql))
+    rs.campos_ = e.describir(p.sentencia.get(), 0);
+    for (auto& valores : e.leerFilas(p.sentencia.get(), rs.campos_, 0, nullptr, sql))
         rs.filas_.push_back({std::move(valores), 0, false, {}});
     rs.abierto_ = true;
     return rs;
@@ -179,29 +174,25 @@ Recordset Conexion::abrirActualizable(std::string_view sqlOTabla) {
 }
 
 void Conexion::iniciarTransaccion() {
-    estado_->exigirAbierta();
-    ejecutarDirecto(estado_->db, "BEGIN IMMEDIATE", estado_->ruta);
+    estado_->iniciarTransaccion();
 }
 
 void Conexion::confirmarTransaccion() {
-    estado_->exigirAbierta();
-    ejecutarDirecto(estado_->db, "COMMIT", estado_->ruta);
+    estado_->confirmarTransaccion();
 }
 
 void Conexion::revertirTransaccion() {
-    estado_->exigirAbierta();
-    if (!sqlite3_get_autocommit(estado_->db))
-        ejecutarDirecto(estado_->db, "ROLLBACK", estado_->ruta);
+    estado_->revertirTransaccion();
 }
 
 bool Conexion::enTransaccion() const {
-    return estado_->db && !sqlite3_get_autocommit(estado_->db);
+    return estado_->enTransaccion();
 }
 
 bool Conexion::truncarDiario() {
     estado_->exigirAbierta();
     int enDiario = -1, copiadas = -1;
-    const int rc = sqlite3_wal_checkpoint_v2(estado_->db, nullptr, SQLITE_CHECKPOINT_TRUNCATE,
+    const int rc = sqlite3_wal_checkpoint_v2(estado_->db.get(), nullptr, SQLITE_CHECKPOINT_TRUNCATE,
                                              &enDiario, &copiadas);
     return rc == SQLITE_OK && enDiario == copiadas;
 }
@@ -221,5 +212,5 @@ std::uintmax_t Conexion::tamanoDiario() const {
 
 long long Conexion::ultimoRowid() const {
     estado_->exigirAbierta();
-    return sqlite3_last_insert_rowid(estado_->db);
+    return sqlite3_last_insert_rowid(estado_->db.get());
 }

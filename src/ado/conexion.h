@@ -48,10 +48,15 @@ class Conexion {
     // An updatable set over a table, named alone or in a one-table SELECT.
     Recordset abrirActualizable(std::string_view sqlOTabla);
 
-    // BEGIN IMMEDIATE / COMMIT / ROLLBACK. Nesting is not supported.
+    // BEGIN IMMEDIATE / COMMIT / ROLLBACK, what `Transaccion` (ado/transaccion.h) is built on;
+    // new code takes the guard, which cannot leave a transaction open on any path. Nesting is
+    // not supported (3003). COMMIT raises 3034 when there is no transaction, or when SQLite gave
+    // it up after a failure (a full disk, an I/O error): nothing of it was written, and until
+    // it is ended every statement is refused (3034) rather than run outside it.
     void iniciarTransaccion();
     void confirmarTransaccion();
     void revertirTransaccion();
+    // SQLite holds an open transaction: false once it committed, rolled back or gave it up.
     bool enTransaccion() const;
 
     // Copies the write-ahead log into the database and truncates it to nothing, freeing its
@@ -66,6 +71,9 @@ class Conexion {
     long long ultimoRowid() const;
 
   private:
+    friend class Transaccion;
+    friend class PuntoDeGuardado;
+
     // Opens (or creates, by `modo`) the SQLite file and sets the connection up.
     void abrirArchivo(const std::string& ruta, int modo);
 

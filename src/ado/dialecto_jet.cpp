@@ -1,7 +1,11 @@
 #include "ado/dialecto_jet.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cstdio>
+#include <iterator>
 
+#include "ado/concatenacion_jet.h"
 #include "ado/conversion.h"
 #include "ado/errores_ado.h"
 #include "ado/lexico_jet.h"
@@ -24,8 +28,17 @@ bool esSimbolo(const Token& t, std::string_view s) {
 Tokens tramo(const Tokens& t, size_t desde, size_t hasta) {
     return Tokens(t.begin() + static_cast<long>(desde), t.begin() + static_cast<long>(hasta));
 }
+// The tokens [desde, hasta) moved out of `t`, which keeps them empty.
+Tokens extraer(Tokens& t, size_t desde, size_t hasta) {
+    return Tokens(std::make_move_iterator(t.begin() + static_cast<long>(desde)),
+                  std::make_move_iterator(t.begin() + static_cast<long>(hasta)));
+}
 void anexar(Tokens& destino, const Tokens& origen) {
     destino.insert(destino.end(), origen.begin(), origen.end());
+}
+void anexar(Tokens& destino, Tokens&& origen) {
+    destino.insert(destino.end(), std::make_move_iterator(origen.begin()),
+                   std::make_move_iterator(origen.end()));
 }
 void reemplazar(Tokens& t, size_t desde, size_t hasta, const Tokens& nuevos) {
     t.erase(t.begin() + static_cast<long>(desde), t.begin() + static_cast<long>(hasta));
@@ -39,15 +52,6 @@ size_t cierreDe(const Tokens& t, size_t abre) {
         if (esSimbolo(t[k], ")") && --nivel == 0) return k;
     }
     throw errores_ado::sintaxis("missing )");
-}
-
-size_t aperturaDe(const Tokens& t, size_t cierra) {
-    int nivel = 0;
-    for (size_t k = cierra + 1; k-- > 0;) {
-        if (esSimbolo(t[k], ")")) ++nivel;
-        if (esSimbolo(t[k], "(") && --nivel == 0) return k;
-    }
-    throw errores_ado::sintaxis("missing (");
 }
 
 // First position in [desde, hasta) of the word, outside parentheses; `hasta` when absent.
@@ -87,17 +91,21 @@ Tokens unirConComas(const std::vector<Tokens>& piezas) {
 
 // ---- SELECT: TOP n and the parts of a UNION --------------------------------------------------
 
-Tokens traducirConsulta(Tokens q);
+Tokens traducirConsulta(Tokens consulta);
 
-// Translates every parenthesised SELECT inside the tokens.
-void traducirSubconsultas(Tokens& t) {
-    for (size_t i = 0; i + 1 < t.size(); ++i) {
-        if (!esSimbolo(t[i], "(") || !t[i + 1].es("SELECT")) continue;
-        const size_t cierre = cierreDe(t, i);
-        Tokens dentro = traducirConsulta(tramo(t, i + 1, cierre));
-        reemplazar(t, i + 1, cierre, dentro);
-        i += dentro.size();
+// The tokens with every parenthesised SELECT inside them translated.
+Tokens traducirSubconsultas(Tokens t) {
+    Tokens salida;
+    salida.reserve(t.size());
+    for (size_t i = 0; i < t.size(); ++i) {
+        const bool subconsulta = esSimbolo(t[i], "(") && i + 1 < t.size() && t[i + 1].es("SELECT");
+        const size_t cierre = subconsulta ? cierreDe(t, i) : 0;
+        salida.push_back(std::move(t[i]));
+        if (!subconsulta) continue;
+        anexar(salida, traducirConsulta(extraer(t, i + 1, cierre)));
+        i = cierre - 1;  // the ")" is moved next
     }
+    return salida;
 }
 
 // Removes "TOP n" after SELECT [DISTINCT]; returns n, or empty when there is none.
@@ -113,16 +121,16 @@ std::string quitarTop(Tokens& parte) {
     return "";
 }
 
-Tokens traducirConsulta(Tokens q) {
-    traducirSubconsultas(q);
+Tokens traducirConsulta(Tokens consulta) {
+    Tokens q = traducirSubconsultas(std::move(consulta));
     std::vector<Tokens> partes(1);
     std::vector<Tokens> uniones;
     for (size_t k = 0; k < q.size(); ++k) {
         size_t u = buscarNivelCero(q, k, q.size(), "UNION");
-        anexar(partes.back(), tramo(q, k, u));
+        anexar(partes.back(), extraer(q, k, u));
         if (u == q.size()) break;
-        Tokens union_{q[u]};
-        if (u + 1 < q.size() && q[u + 1].es("ALL")) union_.push_back(q[++u]);
+        Tokens union_{std::move(q[u])};
+        if (u + 1 < q.size() && q[u + 1].es("ALL")) union_.push_back(std::move(q[++u]));
         uniones.push_back(union_);
         partes.emplace_back();
         k = u;
@@ -138,10 +146,10 @@ Tokens traducirConsulta(Tokens q) {
         const bool ordenada = buscarNivelCero(parte, 0, parte.size(), "ORDER") < parte.size();
         const bool envolver =
             partes.size() > 1 && (!top.empty() || (ordenada && i + 1 < partes.size()));
-        if (i > 0) anexar(salida, uniones[i - 1]);
+        if (i > 0) anexar(salida, std::move(uniones[i - 1]));
         if (envolver)
             anexar(salida, {palabra("SELECT"), simbolo("*"), palabra("FROM"), simbolo("(")});
-        anexar(salida, parte);
+        anexar(salida, std::move(parte));
         if (envolver) salida.push_back(simbolo(")"));
     }
     return salida;
@@ -178,15 +186,24 @@ const ColumnaTabla* columna(const std::vector<ColumnaTabla>* columnas, const std
     return nullptr;
 }
 
+// The value of a number written in the statement, read the same whatever the process's locale;
+// one past a Double's range is an overflow (6).
+double valorDeNumero(const std::string& texto) {
+    double valor = 0;
+    const auto [fin, error] = std::from_chars(texto.data(), texto.data() + texto.size(), valor);
+    if (error == std::errc::result_out_of_range) throw ErrorNumerado(6, "Overflow");
+    if (error != std::errc()) throw errores_ado::sintaxis("number " + texto);
+    return valor;
+}
+
 // A literal written to a column is converted here, once; a "?" marker is noted so that its value
-// is converted before it is bound; anything else is wrapped in jet_conv(valor, tipo), which
-// converts it when the statement runs. Either way a value the column
-// cannot take is a type mismatch (3464).
+// is converted before it is bound (a named marker, ":nombre", binds by its place as it is);
+// anything else is wrapped in jet_conv(valor, tipo), which converts it when the statement runs.
+// Either way a value the column cannot take is a type mismatch (3464).
 Tokens convertido(const Tokens& valor, const ColumnaTabla* col,
                   std::vector<MarcadorDeColumna>& marcadores) {
     if (!col) return valor;
-    if (valor.size() == 1 && valor[0].clase == ClaseToken::Parametro && valor[0].texto.size() > 1 &&
-        valor[0].texto[1] != ':') {
+    if (valor.size() == 1 && valor[0].clase == ClaseToken::Parametro && valor[0].texto[0] == '?') {
         marcadores.push_back({std::stoi(valor[0].texto.substr(1)), col->tipo});
         return valor;
     }
@@ -194,7 +211,7 @@ Tokens convertido(const Tokens& valor, const ColumnaTabla* col,
         (valor[0].clase == ClaseToken::Cadena || valor[0].clase == ClaseToken::Numero)) {
         const Variante literal = valor[0].clase == ClaseToken::Cadena
                                      ? Variante(valor[0].texto)
-                                     : Variante(std::stod(valor[0].texto));
+                                     : Variante(valorDeNumero(valor[0].texto));
         try {
             return {literalAlmacenado(convertirParaColumna(literal, col->tipo))};
         } catch (const ErrorNumerado&) {
@@ -265,7 +282,19 @@ void reescribirUpdate(Tokens& t, const ConsultorEsquema& esquema,
     t = salida;
 }
 
-// INSERT INTO t [(cols)] VALUES (...): each value converted for its column.
+// Each value of a row of VALUES converted for its column. A row with more or fewer values than
+// columns is left as it is, for the database to report.
+Tokens filaConvertida(const Tokens& fila, const std::vector<std::string>& nombres,
+                      const std::vector<ColumnaTabla>* columnas,
+                      std::vector<MarcadorDeColumna>& marcadores) {
+    std::vector<Tokens> valores = partirPorComas(fila);
+    if (valores.size() != nombres.size()) return fila;
+    for (size_t i = 0; i < valores.size(); ++i)
+        valores[i] = convertido(valores[i], columna(columnas, nombres[i]), marcadores);
+    return unirConComas(valores);
+}
+
+// INSERT INTO t [(cols)] VALUES (...)[, (...)...]: each value converted for its column.
 // INSERT INTO t [(cols)] SELECT ...: the SELECT translated.
 void reescribirInsert(Tokens& t, const ConsultorEsquema& esquema,
                       std::vector<MarcadorDeColumna>& marcadores) {
@@ -282,90 +311,68 @@ void reescribirInsert(Tokens& t, const ConsultorEsquema& esquema,
         for (const auto& c : *columnas) nombres.push_back(c.nombre);
     }
     if (k < t.size() && t[k].es("SELECT")) {
-        reemplazar(t, k, t.size(), traducirConsulta(tramo(t, k, t.size())));
+        reemplazar(t, k, t.size(), traducirConsulta(extraer(t, k, t.size())));
         return;
     }
-    if (k + 1 >= t.size() || !t[k].es("VALUES") || !esSimbolo(t[k + 1], "(")) return;
-    const size_t cierre = cierreDe(t, k + 1);
-    std::vector<Tokens> valores = partirPorComas(tramo(t, k + 2, cierre));
-    if (valores.size() != nombres.size()) return;  // the database reports the mismatch
-    for (size_t i = 0; i < valores.size(); ++i)
-        valores[i] = convertido(valores[i], columna(columnas, nombres[i]), marcadores);
-    reemplazar(t, k + 2, cierre, unirConComas(valores));
+    if (k >= t.size() || !t[k].es("VALUES")) return;
+    Tokens salida = tramo(t, 0, ++k);
+    while (k < t.size() && esSimbolo(t[k], "(")) {
+        const size_t cierre = cierreDe(t, k);
+        salida.push_back(t[k]);
+        anexar(salida, filaConvertida(tramo(t, k + 1, cierre), nombres, columnas, marcadores));
+        salida.push_back(t[cierre]);
+        k = cierre + 1;
+        if (k == t.size() || !esSimbolo(t[k], ",")) break;
+        salida.push_back(t[k++]);
+    }
+    anexar(salida, tramo(t, k, t.size()));
+    t = std::move(salida);
 }
 
 // ---- Expressions -----------------------------------------------------------------------------
 
-// Where the operand that ends just before `i` begins: a value, a.b, f(...) or (...).
-size_t inicioOperando(const Tokens& t, size_t i) {
-    if (i == 0) throw errores_ado::sintaxis("& without a left operand");
-    size_t k = i - 1;
-    if (esSimbolo(t[k], ")")) {
-        k = aperturaDe(t, k);
-        if (k > 0 && t[k - 1].clase == ClaseToken::Palabra) --k;
-        return k;
-    }
-    while (k >= 2 && esSimbolo(t[k - 1], ".") && t[k - 2].clase == ClaseToken::Palabra) k -= 2;
-    return k;
-}
-
-// One past the operand that begins at `j`.
-size_t finOperando(const Tokens& t, size_t j) {
-    while (j < t.size() && (esSimbolo(t[j], "-") || esSimbolo(t[j], "+"))) ++j;
-    if (j >= t.size()) throw errores_ado::sintaxis("& without a right operand");
-    if (esSimbolo(t[j], "(")) return cierreDe(t, j) + 1;
-    if (t[j].clase == ClaseToken::Palabra) {
-        if (j + 1 < t.size() && esSimbolo(t[j + 1], "(")) return cierreDe(t, j + 1) + 1;
-        while (j + 2 < t.size() && esSimbolo(t[j + 1], ".") &&
-               t[j + 2].clase == ClaseToken::Palabra)
-            j += 2;
-    }
-    return j + 1;
-}
-
-// a & b -> jet_concat(a, b): Jet joins texts, writes numbers as texts, reads Null as "".
-void concatenar(Tokens& t) {
-    for (size_t i = 0; i < t.size(); ++i) {
-        if (!esSimbolo(t[i], "&")) continue;
-        const size_t a = inicioOperando(t, i), b = finOperando(t, i + 1);
-        Tokens nuevo{palabra("jet_concat"), simbolo("(")};
-        anexar(nuevo, tramo(t, a, i));
-        nuevo.push_back(simbolo(","));
-        anexar(nuevo, tramo(t, i + 1, b));
-        nuevo.push_back(simbolo(")"));
-        reemplazar(t, a, b, nuevo);
-        i = a + nuevo.size() - 1;
-    }
-}
-
 bool esComparacion(const Token& t) {
-    static const char* const operadores[] = {"=", "<>", "<", ">", "<=", ">=", "!=", "==", "LIKE"};
-    for (const char* o : operadores)
-        if (t.es(o)) return true;
-    return false;
+    static constexpr std::string_view operadores[] = {
+        "=", "<>", "<", ">", "<=", ">=", "!=", "==", "LIKE"};
+    return std::any_of(std::begin(operadores), std::end(operadores),
+                       [&](std::string_view o) { return t.es(o); });
 }
 
-// Inside "IN (", the items of the list.
-bool enListaIn(const Tokens& t, size_t i) {
-    int nivel = 0;
-    for (size_t k = i; k-- > 0;) {
-        if (esSimbolo(t[k], ")")) ++nivel;
-        if (esSimbolo(t[k], "(") && nivel-- == 0) return k > 0 && t[k - 1].es("IN");
-    }
-    return false;
-}
-
-// Texts compare without regard to case: a literal text that takes part in a comparison carries
-// the JET collation, which SQLite then uses for the comparison, also against an expression
-// (UCASE(NOMBRE) = 'Nombre Establecimiento').
-void compararSinMayusculas(Tokens& t) {
+// Texts compare without regard to case: a literal text that takes part in a comparison, or is an
+// item of an IN list, carries the JET collation, which SQLite then uses for the comparison, also
+// against an expression (UCASE(NOMBRE) = 'Nombre Establecimiento').
+Tokens compararSinMayusculas(Tokens t) {
+    Tokens salida;
+    salida.reserve(t.size());
+    std::vector<bool> listasIn;  // for each "(" still open: whether it opens the list of an IN
+    bool trasComparacion = false, trasIn = false;
     for (size_t i = 0; i < t.size(); ++i) {
-        if (t[i].clase != ClaseToken::Cadena) continue;
-        const bool comparada = (i > 0 && esComparacion(t[i - 1])) ||
-                               (i + 1 < t.size() && esComparacion(t[i + 1])) || enListaIn(t, i);
+        if (esSimbolo(t[i], "(")) listasIn.push_back(trasIn);
+        if (esSimbolo(t[i], ")") && !listasIn.empty()) listasIn.pop_back();
+        const bool comparada = t[i].clase == ClaseToken::Cadena &&
+                               (trasComparacion || (!listasIn.empty() && listasIn.back()) ||
+                                (i + 1 < t.size() && esComparacion(t[i + 1])));
+        trasComparacion = esComparacion(t[i]);
+        trasIn = t[i].es("IN");
+        salida.push_back(std::move(t[i]));
         if (!comparada || (i + 1 < t.size() && t[i + 1].es("COLLATE"))) continue;
-        t.insert(t.begin() + static_cast<long>(i) + 1, {palabra("COLLATE"), palabra("JET")});
-        i += 2;
+        salida.push_back(palabra("COLLATE"));
+        salida.push_back(palabra("JET"));
+    }
+    return salida;
+}
+
+// SQLite's parser refuses parentheses nested this deep whatever they hold; refusing them first
+// also bounds the translation's own nesting of subqueries.
+constexpr int kAnidamientoMaximo = 100;
+
+void exigirAnidamientoAdmitido(const Tokens& t) {
+    int nivel = 0;
+    for (const Token& tk : t) {
+        if (esSimbolo(tk, ")")) --nivel;
+        if (esSimbolo(tk, "(") && ++nivel > kAnidamientoMaximo)
+            throw errores_ado::sintaxis("parentheses nested more than " +
+                                        std::to_string(kAnidamientoMaximo) + " deep");
     }
 }
 
@@ -399,15 +406,13 @@ SentenciaTraducida DialectoJet::traducir(std::string_view jet, const ConsultorEs
     if (clase == ClaseSentencia::Definicion || clase == ClaseSentencia::Otra)
         return {std::string(jet), clase, {}};
 
+    exigirAnidamientoAdmitido(t);
     prepararPalabras(t);
     std::vector<MarcadorDeColumna> marcadores;
     if (t[0].es("UPDATE")) reescribirUpdate(t, esquema, marcadores);
     if (t[0].es("INSERT")) reescribirInsert(t, esquema, marcadores);
-    if (clase == ClaseSentencia::Consulta)
-        t = traducirConsulta(std::move(t));
-    else
-        traducirSubconsultas(t);
-    concatenar(t);
-    compararSinMayusculas(t);
-    return {escribirTokens(t), clase, std::move(marcadores)};
+    t = clase == ClaseSentencia::Consulta ? traducirConsulta(std::move(t))
+                                          : traducirSubconsultas(std::move(t));
+    return {escribirTokens(compararSinMayusculas(traducirConcatenaciones(std::move(t)))), clase,
+            std::move(marcadores)};
 }

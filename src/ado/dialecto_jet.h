@@ -38,6 +38,8 @@ struct SentenciaTraducida {
 
 class DialectoJet {
   public:
-    // Raises 3075 when the text cannot be translated (an unclosed text, an empty #date#).
+    // Runs in time linear in the statement's length. Raises 3075 when the text cannot be
+    // translated (an unclosed text, an empty #date#, an & without an operand, parentheses
+    // nested more than 100 deep, which SQLite's parser refuses anyway).
     static SentenciaTraducida traducir(std::string_view jet, const ConsultorEsquema& esquema);
 };

@@ -37,6 +37,21 @@ ErrorNumerado sintaxis(std::string_view detalle) {
     return ErrorNumerado(kSintaxis, "Syntax error in query expression: " + std::string(detalle));
 }
 
+ErrorNumerado sinTransaccion() {
+    return ErrorNumerado(kSinTransaccion,
+                         "You tried to commit or roll back a transaction without first beginning "
+                         "a transaction.");
+}
+ErrorNumerado transaccionPerdida() {
+    return ErrorNumerado(kSinTransaccion,
+                         "The database gave up the transaction after an earlier error: nothing it "
+                         "wrote was kept.");
+}
+ErrorNumerado transaccionAnidada() {
+    return ErrorNumerado(kTransaccionAnidada,
+                         "Could not start transaction; too many transactions already nested.");
+}
+
 std::string mensajeParaSqlite(const ErrorNumerado& error) {
     return "JET" + std::to_string(error.numero()) + ":" + error.descripcion();
 }

@@ -22,6 +22,8 @@ inline constexpr long kObjetoCerrado = 3704;
 inline constexpr long kNoActualizable = 3251;
 inline constexpr long kBloqueado = 3218;
 inline constexpr long kDuplicado = 3022;
+inline constexpr long kSinTransaccion = 3034;
+inline constexpr long kTransaccionAnidada = 3003;
 
 ErrorNumerado sinFilaActual();
 ErrorNumerado tipoIncorrecto();
@@ -29,6 +31,10 @@ ErrorNumerado elementoInexistente(std::string_view nombre);
 ErrorNumerado objetoCerrado();
 ErrorNumerado noActualizable();
 ErrorNumerado sintaxis(std::string_view detalle);
+ErrorNumerado sinTransaccion();
+// SQLite gave up the transaction after an earlier failure: nothing of it was written.
+ErrorNumerado transaccionPerdida();
+ErrorNumerado transaccionAnidada();
 
 // Marks a failure raised inside an SQL function so that it reaches the caller with its number:
 // the function reports "JET<number>:<text>" and `deSqlite` reads it back.

@@ -13,16 +13,58 @@ DescripcionCampo descripcionDeColumna(const ColumnaTabla& c) {
 void EstadoConexion::cerrar() {
     olvidarSentencias();
     tablas_.clear();
-    if (db) sqlite3_close_v2(db);
-    db = nullptr;
+    db.reset();  // rolls back a transaction still open
+    transaccion = 0;
 }
 
 void EstadoConexion::exigirAbierta() const {
     if (!db) throw errores_ado::objetoCerrado();
 }
 
+void EstadoConexion::ejecutarDirecto(const std::string& sql) {
+    const int rc = sqlite3_exec(db.get(), sql.c_str(), nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) throw errores_ado::deSqlite(db.get(), rc, ruta);
+}
+
+void EstadoConexion::iniciarTransaccion() {
+    exigirAbierta();
+    if (transaccionPerdida()) throw errores_ado::transaccionPerdida();
+    if (transaccion != 0) throw errores_ado::transaccionAnidada();
+    ejecutarDirecto("BEGIN IMMEDIATE");
+    transaccion = ++ultimoNumero;
+}
+
+void EstadoConexion::confirmarTransaccion() {
+    exigirAbierta();
+    if (transaccionPerdida()) {
+        transaccion = 0;
+        throw errores_ado::transaccionPerdida();
+    }
+    if (!enTransaccion()) throw errores_ado::sinTransaccion();
+    try {
+        ejecutarDirecto("COMMIT");
+    } catch (const ErrorNumerado&) {
+        if (!enTransaccion()) transaccion = 0;
+        throw;
+    }
+    transaccion = 0;
+}
+
+void EstadoConexion::revertirTransaccion() {
+    exigirAbierta();
+    transaccion = 0;
+    if (enTransaccion()) ejecutarDirecto("ROLLBACK");
+}
+
+bool EstadoConexion::enTransaccion() const {
+    return db && !sqlite3_get_autocommit(db.get());
+}
+
+bool EstadoConexion::transaccionPerdida() const {
+    return transaccion != 0 && !enTransaccion();
+}
+
 void EstadoConexion::olvidarSentencias() {
-    for (auto& [texto, s] : sentencias_) sqlite3_finalize(s.sentencia);
     sentencias_.clear();
     usoReciente_.clear();
     posicionUso_.clear();
@@ -34,6 +76,7 @@ void EstadoConexion::olvidarEsquema() {
 }
 
 const SentenciaPreparada& EstadoConexion::preparar(std::string_view jet) {
+    if (transaccionPerdida()) throw errores_ado::transaccionPerdida();
     const std::string clave(jet);
     if (auto it = sentencias_.find(clave); it != sentencias_.end()) {
         usoReciente_.splice(usoReciente_.begin(), usoReciente_, posicionUso_[clave]);
@@ -43,24 +86,25 @@ const SentenciaPreparada& EstadoConexion::preparar(std::string_view jet) {
         clave.rfind('\x01', 0) == 0
             ? SentenciaTraducida{clave.substr(1), ClaseSentencia::Otra, {}}
             : DialectoJet::traducir(jet, [this](std::string_view t) { return columnas(t); });
-    sqlite3_stmt* sentencia = nullptr;
-    int rc = sqlite3_prepare_v2(db, traducida.sql.c_str(), -1, &sentencia, nullptr);
-    if (rc != SQLITE_OK) throw errores_ado::deSqlite(db, rc, jet);
+    sqlite3_stmt* preparada = nullptr;
+    int rc = sqlite3_prepare_v2(db.get(), traducida.sql.c_str(), -1, &preparada, nullptr);
+    SentenciaSqlite sentencia(preparada);
+    if (rc != SQLITE_OK) throw errores_ado::deSqlite(db.get(), rc, jet);
     if (!sentencia) throw errores_ado::sintaxis("empty statement");
     if (sentencias_.size() >= kCapacidadCache) {
         const std::string& vieja = usoReciente_.back();
-        sqlite3_finalize(sentencias_[vieja].sentencia);
         sentencias_.erase(vieja);
         posicionUso_.erase(vieja);
         usoReciente_.pop_back();
     }
     usoReciente_.push_front(clave);
     posicionUso_[clave] = usoReciente_.begin();
-    return sentencias_[clave] = {sentencia, traducida.clase, std::move(traducida.marcadores)};
+    return sentencias_[clave] = {std::move(sentencia), traducida.clase,
+                                 std::move(traducida.marcadores)};
 }
 
 sqlite3_stmt* EstadoConexion::prepararNativa(const std::string& sql) {
-    return preparar('\x01' + sql).sentencia;
+    return preparar('\x01' + sql).sentencia.get();
 }
 
 void EstadoConexion::enlazarTodos(sqlite3_stmt* sentencia, const std::vector<Variante>& valores) {
@@ -81,7 +125,7 @@ void EstadoConexion::enlazarTodos(const SentenciaPreparada& p, std::vector<Varia
                                 "Data type mismatch in criteria expression.");
         }
     }
-    enlazarTodos(p.sentencia, valores);
+    enlazarTodos(p.sentencia.get(), valores);
 }
 
 void EstadoConexion::ejecutarHastaElFin(sqlite3_stmt* sentencia, std::string_view contexto) {
@@ -89,7 +133,7 @@ void EstadoConexion::ejecutarHastaElFin(sqlite3_stmt* sentencia, std::string_vie
     while ((rc = sqlite3_step(sentencia)) == SQLITE_ROW) {
     }
     if (rc != SQLITE_DONE) {
-        ErrorNumerado error = errores_ado::deSqlite(db, rc, contexto);
+        ErrorNumerado error = errores_ado::deSqlite(db.get(), rc, contexto);
         sqlite3_reset(sentencia);
         throw error;
     }
@@ -157,7 +201,7 @@ std::vector<std::vector<Variante>> EstadoConexion::leerFilas(sqlite3_stmt* sente
         filas.push_back(std::move(fila));
     }
     if (rc != SQLITE_DONE) {
-        ErrorNumerado error = errores_ado::deSqlite(db, rc, contexto);
+        ErrorNumerado error = errores_ado::deSqlite(db.get(), rc, contexto);
         sqlite3_reset(sentencia);
         throw error;
     }

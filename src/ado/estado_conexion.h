@@ -1,5 +1,5 @@
-// The inside of an open connection, shared by the connection and the result sets it opened:
-// the SQLite handle, the prepared statements kept for reuse, and the tables' column lists.
+// The inside of an open connection, shared by the connection, its result sets and its guards:
+// the SQLite handle, its transaction, the prepared statements kept and the tables' columns.
 #pragma once
 
 #include <sqlite3.h>
@@ -11,21 +11,43 @@
 #include <vector>
 
 #include "ado/dialecto_jet.h"
+#include "ado/punteros_sqlite.h"
 #include "ado/recordset.h"
 
 struct SentenciaPreparada {
-    sqlite3_stmt* sentencia = nullptr;
+    SentenciaSqlite sentencia;
     ClaseSentencia clase = ClaseSentencia::Otra;
     std::vector<MarcadorDeColumna> marcadores;
 };
 
 struct EstadoConexion {
-    sqlite3* db = nullptr;
+    BaseSqlite db;
     std::string ruta;
 
-    ~EstadoConexion() { cerrar(); }
     void cerrar();
     void exigirAbierta() const;  // 3704 once closed
+
+    // The write transaction begun through this layer (BEGIN IMMEDIATE), known by a number that
+    // is never reused (`transaccion`), so that a guard can tell its own transaction from a later
+    // one. Raises 3003 when one is already open, 3034 when the last one was lost and not ended.
+    void iniciarTransaccion();
+    // COMMIT. Raises 3034 when there is no transaction or SQLite gave it up (nothing of it was
+    // written), and the database's error when COMMIT fails; the transaction then stays open
+    // unless SQLite gave it up.
+    void confirmarTransaccion();
+    // ROLLBACK, when SQLite still holds the transaction; the layer's transaction ends either way.
+    void revertirTransaccion();
+    // SQLite holds an open transaction.
+    bool enTransaccion() const;
+    // SQLite gave up the layer's transaction on its own (some failures do: a full disk, an I/O
+    // error, a ROLLBACK conflict clause); until it is ended, every statement is refused (3034)
+    // instead of running outside it, each committed by itself.
+    bool transaccionPerdida() const;
+    unsigned long transaccion = 0;   // 0: no transaction begun through the layer
+    unsigned long ultimoNumero = 0;  // the last one given to a transaction or a savepoint
+
+    // Runs a statement of SQLite's own without a result (BEGIN, SAVEPOINT...).
+    void ejecutarDirecto(const std::string& sql);
 
     // The statement for a Jet text, translated and prepared once and kept for the next call.
     const SentenciaPreparada& preparar(std::string_view jet);

@@ -14,13 +14,14 @@
 namespace {
 
 using Funcion = Variante (*)(sqlite3_value** args);
+using FuncionVariable = Variante (*)(int cuantos, sqlite3_value** args);
 
 // Runs a function body; an error it raises reaches the statement's caller with its number.
 // Nothing may leave as an exception: the caller is SQLite's C code, in a host program too.
-template <Funcion F>
-void llamar(sqlite3_context* ctx, int, sqlite3_value** args) {
+template <FuncionVariable F>
+void llamar(sqlite3_context* ctx, int cuantos, sqlite3_value** args) {
     try {
-        devolverSql(ctx, F(args));
+        devolverSql(ctx, F(cuantos, args));
     } catch (const ErrorNumerado& e) {
         sqlite3_result_error(ctx, errores_ado::mensajeParaSqlite(e).c_str(), -1);
     } catch (const std::bad_alloc&) {
@@ -28,6 +29,16 @@ void llamar(sqlite3_context* ctx, int, sqlite3_value** args) {
     } catch (const std::exception& e) {
         sqlite3_result_error(ctx, e.what(), -1);
     }
+}
+
+template <Funcion F>
+Variante conArgumentosFijos(int, sqlite3_value** args) {
+    return F(args);
+}
+
+template <Funcion F>
+void llamar(sqlite3_context* ctx, int cuantos, sqlite3_value** args) {
+    llamar<conArgumentosFijos<F>>(ctx, cuantos, args);
 }
 
 Variante isnumeric(sqlite3_value** a) {
@@ -64,8 +75,11 @@ Variante derecha(sqlite3_value** a) {
     return recorte(a, false);
 }
 
-Variante concatenar(sqlite3_value** a) {
-    return Variante(leerValorSql(a[0]).textoONulo() + leerValorSql(a[1]).textoONulo());
+// a & b & c: every operand as text, Null as the empty text.
+Variante concatenar(int cuantos, sqlite3_value** a) {
+    std::string texto;
+    for (int i = 0; i < cuantos; ++i) texto += leerValorSql(a[i]).textoONulo();
+    return Variante(std::move(texto));
 }
 
 // jet_conv(valor, tipo): a value written to a column, converted to the column's type.
@@ -113,7 +127,7 @@ int registrarFuncionesJet(sqlite3* db) {
         {"CINT", 1, llamar<cint>},
         {"jet_left", 2, llamar<izquierda>},
         {"jet_right", 2, llamar<derecha>},
-        {"jet_concat", 2, llamar<concatenar>},
+        {"jet_concat", -1, llamar<concatenar>},
         {"jet_conv", 2, llamar<convertir>},
         {"like", 2, llamar<parece>},
     };

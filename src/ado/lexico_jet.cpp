@@ -76,10 +76,9 @@ std::string leerSimbolo(std::string_view sql, size_t& i) {
 bool Token::es(std::string_view palabra) const {
     if (clase != ClaseToken::Palabra && clase != ClaseToken::Simbolo) return false;
     if (texto.size() != palabra.size()) return false;
+    const auto mayuscula = [](char c) { return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c; };
     for (size_t i = 0; i < texto.size(); ++i)
-        if (std::toupper(static_cast<unsigned char>(texto[i])) !=
-            std::toupper(static_cast<unsigned char>(palabra[i])))
-            return false;
+        if (mayuscula(texto[i]) != mayuscula(palabra[i])) return false;
     return true;
 }
 
@@ -130,7 +129,10 @@ std::string nombreSinDelimitar(const std::string& nombre) {
 }
 
 std::string escribirTokens(const std::vector<Token>& tokens) {
+    size_t largo = 0;
+    for (const Token& t : tokens) largo += t.texto.size() + 3;  // a blank, maybe two quotes
     std::string sql;
+    sql.reserve(largo);
     bool pegado = true;  // no blank before the next token
     for (const Token& t : tokens) {
         const bool sinBlancoAntes = t.texto == "," || t.texto == ")" || t.texto == ".";

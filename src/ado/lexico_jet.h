@@ -12,7 +12,7 @@ struct Token {
     ClaseToken clase;
     std::string texto;  // a Cadena holds its content, without quotes or doubled quotes
 
-    bool es(std::string_view palabra) const;  // a word or symbol, without regard to case
+    bool es(std::string_view palabra) const;  // a word or symbol, ASCII letter case aside
 };
 
 // Splits a statement into tokens. 'texto' and "texto" are texts; [nombre] and `nombre` are

@@ -49,7 +49,7 @@ void Recordset::asegurarCarga() {
     exigirAbierto();
     if (cargado_) return;
     conexion_->exigirAbierta();
-    sqlite3_stmt* s = conexion_->preparar(consultaFilas_).sentencia;
+    sqlite3_stmt* s = conexion_->preparar(consultaFilas_).sentencia.get();
     std::vector<long long> rowids;
     auto valores = conexion_->leerFilas(s, campos_, 1, &rowids, consultaFilas_);
     std::unordered_set<long long> propias;
@@ -205,7 +205,7 @@ void Recordset::insertarFila(Fila& fila) {
     sqlite3_stmt* s = conexion_->prepararNativa(sql);
     conexion_->enlazarTodos(s, valores);
     conexion_->ejecutarHastaElFin(s, tabla_);
-    fila.rowid = sqlite3_last_insert_rowid(conexion_->db);
+    fila.rowid = sqlite3_last_insert_rowid(conexion_->db.get());
 
     // Read the row back: the auto-number and the defaults are the table's.
     sqlite3_stmt* leer =

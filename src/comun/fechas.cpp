@@ -1,5 +1,6 @@
 #include "comun/fechas.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -57,9 +58,12 @@ std::vector<std::string_view> numerosSeparados(std::string_view t, std::string_v
     return partes;
 }
 
+// The number the digits write; a long run of digits stops at a ceiling past any part of a date
+// or a time, a number that no check accepts, instead of overflowing.
 int entero(std::string_view digitos) {
+    constexpr int kTope = 1000000;
     int v = 0;
-    for (char c : digitos) v = v * 10 + (c - '0');
+    for (char c : digitos) v = std::min(v * 10 + (c - '0'), kTope);
     return v;
 }
 

@@ -1,3 +1,5 @@
+#include "ado/punto_de_guardado.h"
+#include "ado/transaccion.h"
 #include "db/dao_conexion.h"
 
 void DAO_Conexion::setCostoUEPS(double costo, const std::string& codigo) {
@@ -5,7 +7,8 @@ void DAO_Conexion::setCostoUEPS(double costo, const std::string& codigo) {
             ValidarSql(codigo) + "' ");
 }
 
-// One transaction: a failure at any step leaves the supplies and the work table AUX as they were.
+// One unit: a failure at any step leaves the supplies and the work table AUX as they were. It is
+// its own transaction, or a savepoint inside the caller's, whose other writes a failure keeps.
 // The work table's codes are numbers and the supplies' are text: they are matched as numbers, so
 // that a code written with leading zeros ("0102") takes its count (as text it never would).
 void DAO_Conexion::corregirSaldosInventario() {
@@ -25,18 +28,21 @@ void DAO_Conexion::corregirSaldosInventario() {
         "A.SALDO",
         "DROP TABLE AUX",
     };
-    const bool propia = !conexion_.enTransaccion();
-    if (propia) conexion_.iniciarTransaccion();
-    try {
+    const auto ejecutarPasos = [&] {
         for (const char* sentencia : pasos) {
             const bool conParametro = std::string_view(sentencia).find(
                                           "SaldoInsumosUltimoCierre") != std::string_view::npos;
             comando(sentencia,
                     conParametro ? std::vector<Variante>{Variante("")} : std::vector<Variante>{});
         }
-    } catch (...) {
-        if (propia) conexion_.revertirTransaccion();
-        throw;
+    };
+    if (conexion_.enTransaccion()) {
+        PuntoDeGuardado unidad(conexion_);
+        ejecutarPasos();
+        unidad.liberar();
+    } else {
+        Transaccion transaccion(conexion_);
+        ejecutarPasos();
+        transaccion.confirmar();
     }
-    if (propia) conexion_.confirmarTransaccion();
 }

@@ -1,6 +1,7 @@
 #include "esquema/esquema.h"
 
 #include "ado/conexion.h"
+#include "ado/transaccion.h"
 
 namespace {
 
@@ -431,7 +432,7 @@ void actualizarEsquema(Conexion& conexion) {
 void crearBaseDeDatos(const std::string& ruta) {
     Conexion c;
     c.crear(ruta);
-    c.iniciarTransaccion();  // one commit for the whole schema
+    Transaccion transaccion(c);  // one commit for the whole schema
     for (const auto& sentencia : sentenciasEsquema()) c.ejecutar(sentencia);
-    c.confirmarTransaccion();
+    transaccion.confirmar();
 }

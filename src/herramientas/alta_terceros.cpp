@@ -6,6 +6,7 @@
 #include <iostream>
 #include <string>
 
+#include "ado/transaccion.h"
 #include "comun/error_numerado.h"
 #include "comun/interfaz_terminal.h"
 #include "db/dao_conexion.h"
@@ -54,9 +55,9 @@ int main(int argc, char** argv) {
         dao.setDataFile(argv[1]);
         dao.conectar();
         gIdCliente = dao.getClaveCliente();
-        dao.conexion().iniciarTransaccion();
+        Transaccion transaccion(dao.conexion());
         for (long i = 0; i < cantidad; ++i) altaTercero(dao, std::to_string(documento + i), i + 1);
-        dao.conexion().confirmarTransaccion();
+        transaccion.confirmar();
         Recordset cola =
             dao.Query("SELECT COUNT(*) AS N FROM COMUNICACIONES WHERE ENVIADO = False");
         std::cout << cantidad << " terceros creados en " << dao.getSyASys() << "; "

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "ado/recordset.h"
+#include "ado/transaccion.h"
 #include "comun/numeros.h"
 
 namespace {
@@ -77,14 +78,9 @@ AlmacenCentral::AlmacenCentral(const std::string& ruta) {
 }
 
 void AlmacenCentral::enTransaccion(const std::function<void()>& trabajo) {
-    base_.iniciarTransaccion();
-    try {
-        trabajo();
-    } catch (...) {
-        base_.revertirTransaccion();
-        throw;
-    }
-    base_.confirmarTransaccion();
+    Transaccion transaccion(base_);
+    trabajo();
+    transaccion.confirmar();
 }
 
 bool AlmacenCentral::guardar(const FilaCentral& fila) {

@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "ado/errores_ado.h"
+#include "ado/transaccion.h"
 #include "apoyo/numero_de_error.h"
 #include "apoyo/regional_por_defecto.h"
 #include "comun/fechas.h"
@@ -180,10 +181,11 @@ TEST_F(ConexionTest, TextoSinDistinguirMayusculas) {
 }
 
 TEST_F(ConexionTest, TransaccionRevertidaNoDejaNada) {
-    c_.iniciarTransaccion();
-    c_.ejecutar("INSERT INTO T (Nombre) VALUES ('a')");
-    EXPECT_TRUE(c_.enTransaccion());
-    c_.revertirTransaccion();
+    {
+        Transaccion t(c_);
+        c_.ejecutar("INSERT INTO T (Nombre) VALUES ('a')");
+        EXPECT_TRUE(c_.enTransaccion());
+    }
     EXPECT_FALSE(c_.enTransaccion());
     EXPECT_EQ(c_.consultar("SELECT * FROM T").RecordCount(), 0);
 }

@@ -8,8 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "ado/errores_ado.h"
 #include "apoyo/base_temporal.h"
 #include "apoyo/filas_de_texto.h"
+#include "apoyo/numero_de_error.h"
 #include "comun/error_numerado.h"
 #include "comun/fechas.h"
 
@@ -1285,5 +1287,61 @@ INSTANTIATE_TEST_SUITE_P(Sentencias, DialectoJet, ::testing::ValuesIn(casos()),
                          [](const ::testing::TestParamInfo<CasoDialecto>& info) {
                              return info.param.nombre;
                          });
+
+// ---- Long statements, limits and odd input ----------------------------------------------------
+
+class DialectoJetBordes : public BaseTemporal {};
+
+// A list of 50,000 texts compares each without regard to case, as a short one does.
+TEST_F(DialectoJetBordes, ListaInDeTextos) {
+    ejecutarTodas({"INSERT INTO XX0100 (NOMBRE) VALUES ('Peña')",
+                   "INSERT INTO XX0100 (NOMBRE) VALUES ('v49999')",
+                   "INSERT INTO XX0100 (NOMBRE) VALUES ('fuera')"});
+    std::string lista = "'PEÑA'";
+    for (int i = 0; i < 50000; ++i) lista += ", 'V" + std::to_string(i) + "'";
+    EXPECT_EQ(consultarFilas(base, "SELECT NOMBRE FROM XX0100 WHERE NOMBRE IN (" + lista +
+                                       ") ORDER BY NOMBRE"),
+              (Filas{{"Peña"}, {"v49999"}}));
+}
+
+// Every row of a VALUES list is converted for its columns, not the first one alone.
+TEST_F(DialectoJetBordes, CadaFilaDeValuesSeConvierte) {
+    std::string filas;
+    for (int dia = 1; dia <= 28; ++dia)
+        filas += std::string(dia > 1 ? ", " : "") + "('" + std::to_string(dia) + "/05/2023', '" +
+                 std::to_string(dia) + "')";
+    EXPECT_EQ(base.ejecutar("INSERT INTO MovInv (Fecha, Cantidad) VALUES " + filas), 28);
+    EXPECT_EQ(consultarFilas(base,
+                             "SELECT COUNT(*) AS N, SUM(Cantidad) AS S FROM MovInv WHERE "
+                             "Fecha BETWEEN #2023/05/01# AND #2023/05/28#"),
+              (Filas{{"28", "406"}}));
+    EXPECT_EQ(numeroDeError([&] {
+                  base.ejecutar(
+                      "INSERT INTO MovInv (Fecha, Cantidad) VALUES ('1/05/2023', 1), "
+                      "('mañana', 2)");
+              }),
+              errores_ado::kTiposEnCriterio);
+}
+
+// Parentheses nested past what SQLite's parser takes are refused with a syntax error.
+TEST_F(DialectoJetBordes, AnidamientoExcesivo) {
+    const auto anidado = [](int niveles) {
+        return "SELECT " + std::string(static_cast<size_t>(niveles), '(') + "1" +
+               std::string(static_cast<size_t>(niveles), ')') + " AS N FROM XX0100";
+    };
+    EXPECT_NO_THROW(base.consultar(anidado(40)));
+    EXPECT_EQ(numeroDeError([&] { base.consultar(anidado(101)); }), errores_ado::kSintaxis);
+    EXPECT_EQ(numeroDeError([&] { base.consultar(anidado(100000)); }), errores_ado::kSintaxis);
+}
+
+// A named marker written to a column binds by its place; a number past a Double's range is an
+// overflow, not a crash.
+TEST_F(DialectoJetBordes, ValoresEscritosConMarcadorConNombreONumeroExtremo) {
+    base.ejecutar("INSERT INTO XX0100 (NOMBRE, Vr) VALUES (:nombre, .5)", {Variante("Regimen")});
+    base.ejecutar("UPDATE XX0100 SET DESCRIPCION = :descripcion, Vr = 2.5e1", {Variante("Comun")});
+    EXPECT_EQ(consultarFilas(base, "SELECT NOMBRE, DESCRIPCION, Vr FROM XX0100"),
+              (Filas{{"Regimen", "Comun", "25"}}));
+    EXPECT_EQ(numeroDeError([&] { base.ejecutar("UPDATE XX0100 SET Vr = 1e999"); }), 6);
+}
 
 }  // namespace

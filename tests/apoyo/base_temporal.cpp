@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "ado/transaccion.h"
 #include "esquema/esquema.h"
 
 CarpetaTemporal::CarpetaTemporal() {
@@ -34,12 +35,7 @@ std::string BaseTemporal::rutaBase() const {
 }
 
 void BaseTemporal::ejecutarTodas(const std::vector<std::string>& sentencias) {
-    base.iniciarTransaccion();  // one commit for a whole fixture
-    try {
-        for (const auto& s : sentencias) base.ejecutar(s);
-    } catch (...) {
-        base.revertirTransaccion();
-        throw;
-    }
-    base.confirmarTransaccion();
+    Transaccion transaccion(base);  // one commit for a whole fixture
+    for (const auto& s : sentencias) base.ejecutar(s);
+    transaccion.confirmar();
 }

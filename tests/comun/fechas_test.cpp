@@ -54,7 +54,8 @@ TEST_F(Fechas, LeeTextosComoElRuntime) {
 
 TEST_F(Fechas, RechazaLoQueNoEsFecha) {
     for (const char* t : {"", "31/02/2020", "abc", "12", "2023-13-45", "25:00", "12:61", "1/2/3/4",
-                          "17/05/2023 x", "14:05.33"}) {
+                          "17/05/2023 x", "14:05.33", "03/05/2023 10:27777777777777777777:00",
+                          "99999999999999999999/05/2023", "4294967306/05/2023"}) {
         EXPECT_FALSE(leerFecha(t).has_value()) << t;
     }
 }

@@ -7,6 +7,7 @@
 #include <random>
 #include <thread>
 
+#include "ado/transaccion.h"
 #include "apoyo/cola_entrante.h"
 #include "apoyo/filas_de_texto.h"
 #include "comun/interfaz.h"
@@ -18,11 +19,11 @@ class AplicarCaida : public ColaEntrante {
 
     void SetUp() override {
         ColaEntrante::SetUp();
-        base.iniciarTransaccion();
+        Transaccion transaccion(base);
         for (int i = 1; i <= kFilas; ++i)
             encolar(i, 2, i % 10 == 0 ? 12 : 8, "A",
                     {Variante("0"), Variante("m" + std::to_string(i)), Variante("Papa")});
-        base.confirmarTransaccion();
+        transaccion.confirmar();
     }
 
     // A pass in a child process, killed after `espera`; whether the child finished first.

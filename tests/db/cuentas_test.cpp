@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "ado/transaccion.h"
 #include "apoyo/cola_entrante.h"
 #include "apoyo/filas_de_texto.h"
 #include "comun/fechas.h"
@@ -20,13 +21,13 @@ struct LineaPrevia {
 class Cuentas : public ColaEntrante {
   protected:
     void agregarLineas(const std::vector<LineaPrevia>& lineas) {
-        base.iniciarTransaccion();
+        Transaccion transaccion(base);
         for (const LineaPrevia& l : lineas)
             base.ejecutar(
                 "INSERT INTO Comandas (IdMesa, Estado, Tercero, Concepto) VALUES (?, ?, ?, ?)",
                 {Variante(l.mesa), Variante(l.estado), Variante(std::to_string(l.tercero)),
                  Variante(l.concepto)});
-        base.confirmarTransaccion();
+        transaccion.confirmar();
     }
     // A pending sales line of its own customer on every delivery table, 2001 to 3000.
     void ocuparTodasLasMesas() {

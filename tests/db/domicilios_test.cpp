@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "ado/transaccion.h"
 #include "apoyo/cola_entrante.h"
 #include "apoyo/filas_de_texto.h"
 #include "comun/fechas.h"
@@ -223,14 +224,14 @@ TEST_F(Domicilios, LineaImpresaSoloPorSuNumero) {
 // positional copy has put the pass in continue-on-error mode; a bill for a customer without a
 // table has nothing to print and is only marked.
 TEST_F(Domicilios, SinMesaLibreLaLineaEsperaEnLaCola) {
-    base.iniciarTransaccion();
+    Transaccion transaccion(base);
     for (int mesa = 2001; mesa <= 3000; ++mesa)
         base.ejecutar(
             "INSERT INTO Comandas (IdMesa, Estado, Tercero, Concepto) VALUES (?, 'Pendiente', ?, "
             "'Ventas')",
             {Variante(std::to_string(mesa)), Variante(std::to_string(mesa))});
     base.ejecutar("INSERT INTO Terceros (IdDocumento, Nombre, Telefono1) VALUES ('9', 'EVA', '9')");
-    base.confirmarTransaccion();
+    transaccion.confirmar();
     const auto lineas = [&] { return base.consultar("SELECT * FROM Comandas").RecordCount(); };
     for (bool trasUnaCopia : {false, true}) {
         base.ejecutar("DELETE FROM COMUNICACIONES");

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "ado/transaccion.h"
 #include "apoyo/dao_temporal.h"
 #include "apoyo/filas_de_texto.h"
 #include "comun/regional.h"
@@ -62,11 +63,22 @@ TEST_F(Saldos, ConAuxSobranteFallaSinCambiarNada) {
               1);  // the left-over table is not touched
 }
 
-// A failure after the work table was created leaves neither the table nor half the changes.
+// A failure after the work table was created leaves neither the table nor half the changes,
+// also inside a caller's transaction, whose own writes stay.
 TEST_F(Saldos, UnFalloAMitadNoDejaNadaAMedias) {
     base.ejecutar("DROP VIEW SaldoInsumosUltimoCierre");
     const Filas antes = insumos();
     EXPECT_NE(numeroDeError([&] { dao.corregirSaldosInventario(); }), 0);
     EXPECT_EQ(insumos(), antes);
     EXPECT_EQ(numeroDeError([&] { base.consultar("SELECT * FROM AUX"); }), 3078);
+
+    Transaccion delLlamador(dao.conexion());
+    dao.comando("UPDATE Insumos SET Costo = 2 WHERE Codigo = '103'");
+    EXPECT_NE(numeroDeError([&] { dao.corregirSaldosInventario(); }), 0);
+    EXPECT_TRUE(delLlamador.viva());
+    delLlamador.confirmar();
+    EXPECT_EQ(insumos(), antes);
+    EXPECT_EQ(numeroDeError([&] { base.consultar("SELECT * FROM AUX"); }), 3078);
+    EXPECT_EQ(consultarFilas(base, "SELECT Costo FROM Insumos WHERE Codigo = '103'"),
+              (Filas{{"2"}}));
 }
