@@ -10,7 +10,6 @@
 #include "base_nueva.h"
 #include "comun/interfaz.h"
 #include "db/dao_conexion.h"
-#include "db/globales.h"
 
 namespace {
 
@@ -81,9 +80,6 @@ std::string prepararBase(long lineasPrevias) {
 }
 
 void BM_PasadaDePedidosDeDomicilio(benchmark::State& estado) {
-    gIdCliente = "0000012345";
-    gFechaSistema = "2023-05-17";
-    gRegimen = "Comun";
     for (auto _ : estado) {
         estado.PauseTiming();
         const std::string ruta = prepararBase(estado.range(0));
@@ -91,6 +87,8 @@ void BM_PasadaDePedidosDeDomicilio(benchmark::State& estado) {
         DAO_Conexion dao(interfaz);
         dao.setDataFile(ruta);
         dao.conectar();
+        dao.ajustes() = {
+            .gFechaSistema = "2023-05-17", .gIdCliente = "0000012345", .gRegimen = "Comun"};
         estado.ResumeTiming();
         dao.aplicarComunicacion();
     }

@@ -5,7 +5,6 @@
 #include "app/consola.h"
 #include "comun/error_numerado.h"
 #include "comun/utilidades.h"
-#include "db/globales.h"
 
 Sincronizador::Sincronizador(Interfaz& interfaz, std::unique_ptr<AreaNotificacion> area,
                              const std::string& host, uint16_t puerto)
@@ -34,9 +33,9 @@ bool Sincronizador::arrancar() {
     datos_ = http.host() + "\r\n" + http.metodo() + "\r\n" + http.URI() + "\r\n";
     interfaz_.procesarEventos();
 
-    gRutaBaseDatos = leerArchivoConfiguracion(interfaz_);
-    datos_ += "Base de datos: " + gRutaBaseDatos + "\r\n";
-    gConexion.setDataFile(gRutaBaseDatos);
+    const std::string rutaBaseDatos = leerArchivoConfiguracion(interfaz_);
+    datos_ += "Base de datos: " + rutaBaseDatos + "\r\n";
+    gConexion.setDataFile(rutaBaseDatos);
 
     const bool lista = prepararBase(errorApertura);
     if (!lista) interfaz_.consola("No se encuentra la base de datos");
@@ -69,13 +68,15 @@ bool Sincronizador::prepararBase(const std::string& errorApertura) {
     }
 }
 
+// The node's settings, kept by its database object for the whole run.
 void Sincronizador::leerAjustes() {
-    gFechaSistema = gConexion.getFechaSys();
-    datos_ += "Fecha del sistema: " + gFechaSistema + "\r\n";
-    gIdCliente = gConexion.getClaveCliente();
+    AjustesNodo& ajustes = gConexion.ajustes();
+    ajustes.gFechaSistema = gConexion.getFechaSys();
+    datos_ += "Fecha del sistema: " + ajustes.gFechaSistema + "\r\n";
+    ajustes.gIdCliente = gConexion.getClaveCliente();
     gConexion.getSyASys();  // the node identifier is read at every step: a missing one is said now
-    gRegimen = gConexion.getRegimen();
-    gEsTerminalCliente = gConexion.getEsTerminalCliente();
-    gEsServidor = gConexion.getEsServidor();
+    ajustes.gRegimen = gConexion.getRegimen();
+    ajustes.gEsTerminalCliente = gConexion.getEsTerminalCliente();
+    ajustes.gEsServidor = gConexion.getEsServidor();
     registro.cargar();
 }

@@ -3,7 +3,6 @@
 #include "comun/fechas.h"
 #include "comun/regional.h"
 #include "db/dao_conexion.h"
-#include "db/globales.h"
 
 namespace {
 const char* const kFaltaFecha =
@@ -111,11 +110,12 @@ std::string DAO_Conexion::getVariableEntorno(const std::string& nombre) {
 
 void DAO_Conexion::cargarDigitosCodigoInv() {
     const Variante valor(getVariableEntorno("Digitos Codigo Inv"));
-    gDigitosCodigoInv = valor.esNumerico() ? valor.aEntero() : int16_t{4};
+    ajustes_.gDigitosCodigoInv = valor.esNumerico() ? valor.aEntero() : int16_t{4};
 }
 
 Variante DAO_Conexion::NuevoCodigo(std::string& codigo) {
-    const size_t digitos = gDigitosCodigoInv > 0 ? static_cast<size_t>(gDigitosCodigoInv) : 0;
+    const int16_t prefijo = ajustes_.gDigitosCodigoInv;
+    const size_t digitos = prefijo > 0 ? static_cast<size_t>(prefijo) : 0;
     codigo = codigo.substr(0, digitos);
     Recordset rs = Query("SELECT MAX(CODIGO) AS COD FROM INSUMOS WHERE CODIGO LIKE '" +
                          ValidarSql(codigo) + "%' AND NOT CODIGO = '" + ValidarSql(codigo) + "' ");

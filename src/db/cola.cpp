@@ -5,7 +5,6 @@
 #include "ado/tipos_ado.h"
 #include "comun/error_numerado.h"
 #include "db/dao_conexion.h"
-#include "db/globales.h"
 #include "comun/numeros.h"
 #include "json/analizador.h"
 #include "json/recordset_a_json.h"
@@ -99,15 +98,14 @@ void DAO_Conexion::encolarRegistros(Recordset& rs, int tabla) {
 
 // The branch code is what follows the client identifier in this node's identifier.
 void DAO_Conexion::setComunicacionSucursales(Recordset& rs, int tabla, const std::string& funcion) {
+    const std::string& cliente = ajustes_.gIdCliente;
     const std::string nodo = getSyASys();
-    const std::string sucursal =
-        nodo.size() > gIdCliente.size() ? nodo.substr(gIdCliente.size()) : "";
+    const std::string sucursal = nodo.size() > cliente.size() ? nodo.substr(cliente.size()) : "";
     encolarRegistro(rs, tabla, funcion, kServidorCentral);
-    Recordset otras =
-        Query("SELECT IDSYA FROM SUCYAGEN WHERE IDCLIENTE = '" + ValidarSql(gIdCliente) +
-              "' AND IDSYA <> '" + ValidarSql(sucursal) + "'");
+    Recordset otras = Query("SELECT IDSYA FROM SUCYAGEN WHERE IDCLIENTE = '" + ValidarSql(cliente) +
+                            "' AND IDSYA <> '" + ValidarSql(sucursal) + "'");
     for (; !otras.Eof(); otras.MoveNext())
-        encolarRegistro(rs, tabla, funcion, gIdCliente + otras["IDSYA"].textoONulo());
+        encolarRegistro(rs, tabla, funcion, cliente + otras["IDSYA"].textoONulo());
     CerrarRs(otras);
 }
 

@@ -14,6 +14,7 @@
 #include "comun/error_numerado.h"
 #include "comun/interfaz.h"
 #include "comun/variante.h"
+#include "db/ajustes_nodo.h"
 #include "db/errores_sincronizador.h"
 #include "db/situacion.h"
 #include "db/tipos.h"
@@ -60,6 +61,9 @@ class DAO_Conexion {
 
     // ---- Settings and node identity (db/ajustes.cpp) -----------------------------------------
 
+    // The settings this node keeps for the run, filled at start-up from the readers below.
+    AjustesNodo& ajustes() { return ajustes_; }
+    const AjustesNodo& ajustes() const { return ajustes_; }
     std::string getFechaSys();
     std::string getFechaSistema();
     std::string getRegimen();
@@ -72,6 +76,7 @@ class DAO_Conexion {
     std::string getVariableEntorno(const std::string& nombre);
     // Cuts `codigo` to its prefix of gDigitosCodigoInv characters and gives the next code under it.
     Variante NuevoCodigo(std::string& codigo);
+    // Reads "Digitos Codigo Inv" into ajustes().gDigitosCodigoInv (4 when it is not a number).
     void cargarDigitosCodigoInv();
 
     // ---- Existence checks (db/existencias.cpp) ------------------------------------------------
@@ -289,6 +294,7 @@ class DAO_Conexion {
 
     Interfaz& interfaz_;
     Conexion conexion_;
+    AjustesNodo ajustes_;
     ErroresSincronizador errores_{conexion_};
     std::string dataFile_;
     bool continuarEnError_ = false;

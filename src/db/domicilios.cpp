@@ -7,7 +7,6 @@
 #include "comun/utilidades.h"
 #include "db/dao_conexion.h"
 #include "db/fila_cola.h"
-#include "db/globales.h"
 
 namespace {
 
@@ -56,7 +55,7 @@ void DAO_Conexion::pedirCuentaDomicilio(const FilaCola& fila) {
             "INSERT INTO COMANDAS (idmesa, nombreproducto, concepto, fecha, hora, mesero, ImprM) "
             "VALUES ('" +
             std::to_string(*mesa) + "', 'Impresion Cuenta', 'Impresion', '" +
-            ValidarSql(Variante(gFechaSistema)) + "', '" +
+            ValidarSql(Variante(ajustes_.gFechaSistema)) + "', '" +
             formatearFecha(Reloj::ahora(), "HH:mm:ss") + "', 'Cliente Domicilios', 'X')");
     });
 }
@@ -135,7 +134,7 @@ clsComandas DAO_Conexion::lineaDelPedido(const FilaCola& fila, const tipoProduct
     l.ImpX = producto.descripcion;
     l.ImpVr = Variante::moneda(l.Cantidad * producto.ImpVr).numero();
     l.BImp = Variante::moneda(l.valor - l.ImpVr).numero();
-    paso([&] { l.Fecha = Variante(gFechaSistema).aFecha(); });
+    paso([&] { l.Fecha = Variante(ajustes_.gFechaSistema).aFecha(); });
     l.Hora = formatearFecha(Reloj::ahora(), "HH:mm:ss");
     l.Estado = "Pendiente";
     l.Detalle = fila.campo(3).esNull() ? " " : izquierda(fila.texto(3), 250);

@@ -2,7 +2,6 @@
 #include "comun/reloj.h"
 #include "comun/texto.h"
 #include "db/dao_conexion.h"
-#include "db/globales.h"
 
 namespace {
 
@@ -60,7 +59,7 @@ tipoInsumo insumoDe(Recordset& rs) {
 }  // namespace
 
 tipoProducto DAO_Conexion::getProducto(const Variante& codigo) {
-    const bool comun = gRegimen == "Comun";
+    const bool comun = ajustes_.gRegimen == "Comun";
     const std::string sql =
         comun ? "SELECT * FROM PRODUCTOS AS P INNER JOIN XX0100 AS X ON 'Impuesto'&P.IMPX = "
                 "X.NOMBRE WHERE CodigoAB = '" +

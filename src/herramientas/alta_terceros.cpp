@@ -10,7 +10,6 @@
 #include "comun/error_numerado.h"
 #include "comun/interfaz_terminal.h"
 #include "db/dao_conexion.h"
-#include "db/globales.h"
 
 namespace {
 
@@ -54,7 +53,7 @@ int main(int argc, char** argv) {
     try {
         dao.setDataFile(argv[1]);
         dao.conectar();
-        gIdCliente = dao.getClaveCliente();
+        dao.ajustes().gIdCliente = dao.getClaveCliente();
         Transaccion transaccion(dao.conexion());
         for (long i = 0; i < cantidad; ++i) altaTercero(dao, std::to_string(documento + i), i + 1);
         transaccion.confirmar();

@@ -2,19 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include "db/globales.h"
 #include "json/analizador.h"
 
 void ColaTemporal::SetUp() {
     DaoTemporal::SetUp();
     fijarAjuste("CLAVE", "0000012345");
     fijarAjuste("Codigo Sucursales y Agencias", "00002");
-    gIdCliente = "0000012345";
-}
-
-void ColaTemporal::TearDown() {
-    gIdCliente.clear();
-    DaoTemporal::TearDown();
+    dao.ajustes().gIdCliente = "0000012345";
 }
 
 long ColaTemporal::agregarFila(const FilaNueva& f) {

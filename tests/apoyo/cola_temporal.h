@@ -17,7 +17,6 @@ inline const std::string kServidor = "000000000000000";
 class ColaTemporal : public DaoTemporal {
   protected:
     void SetUp() override;
-    void TearDown() override;
 
     // A queue row as a test writes it; by default a pending data row for the server.
     struct FilaNueva {

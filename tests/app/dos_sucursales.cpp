@@ -2,17 +2,20 @@
 
 #include "comun/utilidades.h"
 
+DosSucursales::DosSucursales(DatosNodo nodo1, DatosNodo nodo2)
+    : datos1_(std::move(nodo1)), datos2_(std::move(nodo2)) {}
+
 void DosSucursales::SetUp() {
     RegionalPorDefecto::SetUp();
     ASSERT_TRUE(central.escuchar(QHostAddress::LocalHost, 0)) << central.error();
-    sucursal1 = arrancar(carpeta1, "00001", interfaz1);
-    sucursal2 = arrancar(carpeta2, "00002", interfaz2);
+    sucursal1 = arrancar(carpeta1, datos1_, interfaz1);
+    sucursal2 = arrancar(carpeta2, datos2_, interfaz2);
 }
 
 std::unique_ptr<Sincronizador> DosSucursales::arrancar(const CarpetaTemporal& carpeta,
-                                                       const std::string& sucursal,
+                                                       const DatosNodo& datos,
                                                        InterfazGrabadora& interfaz) {
-    crearNodo(carpeta.ruta(), sucursal);
+    crearNodo(carpeta.ruta(), datos);
     CarpetaPrograma::fijar(carpeta.ruta().string());
     auto nodo = std::make_unique<Sincronizador>(
         interfaz, std::make_unique<AreaNotificacionGrabadora>(), "127.0.0.1", central.puerto());

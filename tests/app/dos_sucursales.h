@@ -1,5 +1,5 @@
-// Two branches of client 900123456 (00001, 00002) and the reference relay on this machine, each
-// branch a node started as the program starts it, its timer stopped: a test runs whole cycles.
+// Two nodes, by default branches 00001 and 00002 of client 900123456, and the reference relay on
+// this machine, each node started as the program starts it, its timer stopped: a test runs cycles.
 #pragma once
 
 #include <memory>
@@ -12,6 +12,7 @@
 
 class DosSucursales : public RegionalPorDefecto {
   protected:
+    explicit DosSucursales(DatosNodo nodo1 = {}, DatosNodo nodo2 = {.sucursal = "00002"});
     void SetUp() override;
 
     // One full cycle of the node: getData, setData, apply and purge.
@@ -31,7 +32,8 @@ class DosSucursales : public RegionalPorDefecto {
     std::unique_ptr<Sincronizador> sucursal1, sucursal2;
 
   private:
-    std::unique_ptr<Sincronizador> arrancar(const CarpetaTemporal& carpeta,
-                                            const std::string& sucursal,
+    std::unique_ptr<Sincronizador> arrancar(const CarpetaTemporal& carpeta, const DatosNodo& datos,
                                             InterfazGrabadora& interfaz);
+
+    DatosNodo datos1_, datos2_;
 };

@@ -1,5 +1,6 @@
 // Two branches of one client and the reference central relay, all on this machine: what one
-// branch queues for the other is applied there, receipts go back, and both queues empty.
+// branch queues for the other is applied there, receipts go back, and both queues empty. And two
+// restaurants of different clients in one process, each node working by its own settings.
 #include <gtest/gtest.h>
 
 #include "comun/windows1252.h"
@@ -95,3 +96,75 @@ TEST_F(DosSucursales, LosCaracteresDeWindows1252LleganIntactosALaOtraSucursal) {
     ciclo(*sucursal2);
     EXPECT_EQ(consultar(carpeta2, "SELECT Concepto FROM ConGen"), (Filas{{texto}}));
 }
+
+namespace {
+
+const DatosNodo kFonda{
+    .cliente = "900123456", .sucursal = "00001", .regimen = "Comun", .fecha = "2024-03-07"};
+const DatosNodo kAsadero{
+    .cliente = "800555777", .sucursal = "00003", .regimen = "Simplificado", .fecha = "2024-08-15"};
+
+const std::pair<const char*, const char*> kSucursales[] = {
+    {"900123456", "00001"}, {"900123456", "00002"}, {"800555777", "00003"}, {"800555777", "00004"}};
+
+// A branch of each of two clients, each with its own regime and business date. Both sell the same
+// hamburger (11900, VAT 19% included) and both know every branch of both clients.
+class DosClientes : public DosSucursales {
+  protected:
+    DosClientes() : DosSucursales(kFonda, kAsadero) {}
+
+    void SetUp() override {
+        DosSucursales::SetUp();
+        for (const CarpetaTemporal* carpeta : {&carpeta1, &carpeta2}) {
+            Conexion base;
+            base.abrir(rutaBase(*carpeta));
+            base.ejecutar(
+                "INSERT INTO XX0100 (NOMBRE, DESCRIPCION, Vr) VALUES ('Impuesto1', 'IVA 19%', 19)");
+            base.ejecutar(
+                "INSERT INTO Productos (CodigoAB, NombreProducto, PrecioUnidad, Impx) VALUES "
+                "('101', 'Hamburguesa', 11900, 1)");
+            for (const auto& [cliente, sucursal] : kSucursales)
+                base.ejecutar("INSERT INTO SucYAgen (idCliente, IdSyA) VALUES (?, ?)",
+                              {Variante(cliente), Variante(sucursal)});
+        }
+    }
+
+    // A delivery order of one hamburger for a new customer, as the central server hands it out.
+    void pedidoPara(const std::string& nodo, const std::string& telefono) {
+        const FilaCentral pedido{.remitente = kServidorCentral,
+                                 .idRemitente = ++pedidos_,
+                                 .servicio = "2",
+                                 .tabla = "22",
+                                 .origen = kServidorCentral,
+                                 .destino = nodo,
+                                 .funcion = "A",
+                                 .campos = {"101", "1", "", "Ana", "Calle 5", telefono}};
+        ASSERT_TRUE(almacen.guardar(pedido));
+    }
+
+  private:
+    long pedidos_ = 0;
+};
+
+// Both nodes run in one process: each order line takes its own node's business date and the tax
+// of its regime, and each new customer fans out to the other branches of its node's own client.
+TEST_F(DosClientes, CadaNodoTrabajaConSusPropiosAjustes) {
+    pedidoPara("90012345600001", "3001111111");
+    pedidoPara("80055577700003", "3002222222");
+    ciclo(*sucursal1);
+    ciclo(*sucursal2);
+
+    const std::string linea =
+        "SELECT Fecha, ImpX, ImpVr FROM Comandas WHERE NombreProducto = 'Hamburguesa'";
+    EXPECT_EQ(consultar(carpeta1, linea), (Filas{{"07/03/2024", "IVA 19%", "1900"}}));
+    EXPECT_EQ(consultar(carpeta2, linea), (Filas{{"15/08/2024", " ", "0"}}));
+
+    const std::string cliente =
+        "SELECT Origen, Destino FROM COMUNICACIONES WHERE Tabla = 12 AND Servicio = 2 ORDER BY ID";
+    EXPECT_EQ(consultar(carpeta1, cliente),
+              (Filas{{"90012345600001", kServidorCentral}, {"90012345600001", "90012345600002"}}));
+    EXPECT_EQ(consultar(carpeta2, cliente),
+              (Filas{{"80055577700003", kServidorCentral}, {"80055577700003", "80055577700004"}}));
+}
+
+}  // namespace

@@ -6,23 +6,29 @@
 #include "esquema/esquema.h"
 
 void prepararNodo(Conexion& base, const std::string& rutaBase, const std::filesystem::path& carpeta,
-                  const std::string& sucursal) {
-    base.ejecutar("INSERT INTO XX0100 (NOMBRE, DESCRIPCION) VALUES ('CLAVE', '900123456')");
-    base.ejecutar(
-        "INSERT INTO XX0100 (NOMBRE, DESCRIPCION) VALUES ('Codigo Sucursales y Agencias', ?)",
-        {Variante(sucursal)});
-    base.ejecutar("INSERT INTO XX0100 (NOMBRE, DESCRIPCION) VALUES ('Regimen', 'Comun')");
-    base.ejecutar(
-        "INSERT INTO Comandas (NombreProducto, Fecha) VALUES ('Registro de Control', #3/7/2024#)");
+                  const DatosNodo& nodo) {
+    const auto ajuste = [&](const char* nombre, const std::string& valor) {
+        base.ejecutar("INSERT INTO XX0100 (NOMBRE, DESCRIPCION) VALUES (?, ?)",
+                      {Variante(nombre), Variante(valor)});
+    };
+    ajuste("CLAVE", nodo.cliente);
+    ajuste("Codigo Sucursales y Agencias", nodo.sucursal);
+    ajuste("Regimen", nodo.regimen);
+    base.ejecutar("INSERT INTO Comandas (NombreProducto, Fecha) VALUES ('Registro de Control', #" +
+                  nodo.fecha + "#)");
     std::ofstream(carpeta / "Acceso") << rutaBase << "\r\n";
 }
 
-void crearNodo(const std::filesystem::path& carpeta, const std::string& sucursal) {
+void crearNodo(const std::filesystem::path& carpeta, const DatosNodo& nodo) {
     const std::string ruta = (carpeta / "pos.mdb").string();
     crearBaseDeDatos(ruta);
     Conexion base;
     base.abrir(ruta);
-    prepararNodo(base, ruta, carpeta, sucursal);
+    prepararNodo(base, ruta, carpeta, nodo);
+}
+
+void crearNodo(const std::filesystem::path& carpeta, const std::string& sucursal) {
+    crearNodo(carpeta, DatosNodo{.sucursal = sucursal});
 }
 
 bool correrPaso(Sincronizador& nodo) {
@@ -34,7 +40,7 @@ bool correrPaso(Sincronizador& nodo) {
 
 void CarpetaDeNodo::SetUp() {
     BaseTemporal::SetUp();
-    prepararNodo(base, rutaBase(), carpeta.ruta(), "00001");
+    prepararNodo(base, rutaBase(), carpeta.ruta(), DatosNodo{});
     CarpetaPrograma::fijar(carpeta.ruta().string());
 }
 

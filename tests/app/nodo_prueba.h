@@ -18,11 +18,21 @@
 
 inline constexpr const char* kNodo = "90012345600001";
 
-// Writes into `base` the settings of branch `sucursal` of client 900123456 (regime "Comun",
-// business date 7 March 2024), and in `carpeta` an "Acceso" naming `rutaBase`.
+// What a node's database says about the node: by default branch 00001 of client 900123456,
+// regime "Comun", business date 7 March 2024.
+struct DatosNodo {
+    std::string cliente = "900123456";
+    std::string sucursal = "00001";
+    std::string regimen = "Comun";
+    std::string fecha = "2024-03-07";  // the business date, year-month-day
+};
+
+// Writes into `base` the settings of the node, and in `carpeta` an "Acceso" naming `rutaBase`.
 void prepararNodo(Conexion& base, const std::string& rutaBase, const std::filesystem::path& carpeta,
-                  const std::string& sucursal);
+                  const DatosNodo& nodo);
 // A new database "pos.mdb" in `carpeta`, made from the schema and prepared as above.
+void crearNodo(const std::filesystem::path& carpeta, const DatosNodo& nodo);
+// The same for branch `sucursal` of client 900123456.
 void crearNodo(const std::filesystem::path& carpeta, const std::string& sucursal);
 
 // One tick of the node's cycle, then the end of the exchange it opened, if any (true).

@@ -2,15 +2,8 @@
 
 #include "ado/errores_ado.h"
 #include "apoyo/dao_temporal.h"
-#include "db/globales.h"
 
-class Ajustes : public DaoTemporal {
-  protected:
-    void TearDown() override {
-        gDigitosCodigoInv = 4;
-        DaoTemporal::TearDown();
-    }
-};
+class Ajustes : public DaoTemporal {};
 
 TEST_F(Ajustes, ElNodoEsLaClaveSeguidaDeLaSucursal) {
     fijarAjuste("CLAVE", "0000012345");
@@ -52,10 +45,10 @@ TEST_F(Ajustes, VariableDeEntorno) {
     EXPECT_EQ(dao.getVariableEntorno("No Existe"), "");
     EXPECT_EQ(dao.getVariableEntorno("D'Artagnan"), "");  // an apostrophe no longer breaks it
     dao.cargarDigitosCodigoInv();
-    EXPECT_EQ(gDigitosCodigoInv, 6);
+    EXPECT_EQ(dao.ajustes().gDigitosCodigoInv, 6);
     base.ejecutar("UPDATE XX0100 SET DESCRIPCION = 'seis'");
     dao.cargarDigitosCodigoInv();
-    EXPECT_EQ(gDigitosCodigoInv, 4);
+    EXPECT_EQ(dao.ajustes().gDigitosCodigoInv, 4);
 }
 
 TEST_F(Ajustes, FechaDelNegocio) {

@@ -6,7 +6,6 @@
 #include "comun/fechas.h"
 #include "comun/reloj.h"
 #include "db/error_aplicacion.h"
-#include "db/globales.h"
 
 namespace {
 const std::string kServidor = "000000000000000";
@@ -18,9 +17,8 @@ class Domicilios : public ColaEntrante {
   protected:
     void SetUp() override {
         ColaEntrante::SetUp();
-        gIdCliente = "0000012345";
-        gFechaSistema = "2023-05-17";
-        gRegimen = "Comun";
+        dao.ajustes() = {
+            .gFechaSistema = "2023-05-17", .gIdCliente = "0000012345", .gRegimen = "Comun"};
         Reloj::fijar(*serialDeFecha({2023, 5, 17, 14, 5, 33}));
         ejecutarTodas({
             "INSERT INTO XX0100 (NOMBRE, DESCRIPCION, Vr) VALUES ('Impuesto1', 'IVA 19%', 19)",
@@ -30,12 +28,6 @@ class Domicilios : public ColaEntrante {
             "INSERT INTO Insumos (Codigo, Nombre, Costo) VALUES ('12', 'Papa''s criollas', 800)",
             "INSERT INTO Insumos (Codigo, Nombre, Costo) VALUES ('15', 'Ensalada', 500)",
         });
-    }
-    void TearDown() override {
-        gIdCliente.clear();
-        gFechaSistema.clear();
-        gRegimen.clear();
-        ColaEntrante::TearDown();
     }
 
     void pedido(long id, const std::vector<Variante>& campos) { encolar(id, 2, 22, "A", campos); }

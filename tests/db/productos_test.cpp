@@ -3,15 +3,8 @@
 #include "apoyo/dao_temporal.h"
 #include "comun/fechas.h"
 #include "comun/reloj.h"
-#include "db/globales.h"
 
-class Productos : public DaoTemporal {
-  protected:
-    void TearDown() override {
-        gRegimen.clear();
-        DaoTemporal::TearDown();
-    }
-};
+class Productos : public DaoTemporal {};
 
 TEST_F(Productos, ElImpuestoSegunElRegimen) {
     ejecutarTodas({
@@ -26,7 +19,7 @@ TEST_F(Productos, ElImpuestoSegunElRegimen) {
         "INSERT INTO Productos (CodigoAB, NombreProducto, PrecioUnidad) VALUES ('15', 'Sin "
         "impuesto', 500)",
     });
-    gRegimen = "Comun";
+    dao.ajustes().gRegimen = "Comun";
     tipoProducto ajiaco = dao.getProducto(Variante("12"));
     EXPECT_EQ(ajiaco.CodigoAB, 12);
     EXPECT_EQ(ajiaco.NombreProducto, "Ajiaco");
@@ -37,7 +30,7 @@ TEST_F(Productos, ElImpuestoSegunElRegimen) {
     EXPECT_EQ(dao.getProducto(Variante("99")).CodigoAB, 0);
     EXPECT_EQ(dao.getProducto(Variante("1'2")).CodigoAB, 0);  // an apostrophe is no longer an error
 
-    gRegimen = "Simplificado";
+    dao.ajustes().gRegimen = "Simplificado";
     tipoProducto simple = dao.getProducto(Variante("12"));
     EXPECT_EQ(simple.ImpVr, 0);
     EXPECT_EQ(simple.descripcion, "");
@@ -78,7 +71,7 @@ TEST_F(Productos, ElCodigoDelProductoSeConvierteComoCLng) {
         "INSERT INTO Productos (CodigoAB, NombreProducto, PrecioUnidad) VALUES ('12.5', 'Medio', 1)",
         "INSERT INTO Productos (CodigoAB, NombreProducto, PrecioUnidad) VALUES ('ABC', 'Letras', 1)",
     });
-    gRegimen = "Simplificado";
+    dao.ajustes().gRegimen = "Simplificado";
     EXPECT_EQ(dao.getProducto(Variante("12.5")).CodigoAB, 12);
     EXPECT_EQ(numeroDeError([&] { dao.getProducto(Variante("ABC")); }), 13);
 }

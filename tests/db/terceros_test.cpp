@@ -3,7 +3,6 @@
 #include "apoyo/dao_temporal.h"
 #include "apoyo/filas_de_texto.h"
 #include "comun/fechas.h"
-#include "db/globales.h"
 
 class Terceros : public DaoTemporal {};
 
@@ -87,11 +86,7 @@ class AltaDeTercero : public Terceros {
             "INSERT INTO SucYAgen (idCliente, IdSyA) VALUES ('0000012345', '00003')",
             "INSERT INTO SucYAgen (idCliente, IdSyA) VALUES ('0000099999', '00004')",
         });
-        gIdCliente = "0000012345";
-    }
-    void TearDown() override {
-        gIdCliente.clear();
-        Terceros::TearDown();
+        dao.ajustes().gIdCliente = "0000012345";
     }
     tipoTercero cliente(const std::string& nombre, const std::string& telefono) {
         tipoTercero t;
