@@ -1,14 +1,11 @@
 #include "ado/tipos_ado.h"
 
-#include <cctype>
 #include <string>
 
+#include "comun/texto.h"
+
 TipoAdo tipoDeDeclaracion(std::string_view declarado) {
-    std::string nombre;
-    for (char c : declarado) {
-        if (c == '(' || c == ' ') break;
-        nombre += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    }
+    const std::string nombre = mayusculasAscii(declarado.substr(0, declarado.find_first_of("( ")));
     struct Par {
         const char* nombre;
         TipoAdo tipo;

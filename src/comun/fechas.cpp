@@ -76,11 +76,9 @@ int anioCompleto(std::string_view digitos) {
 bool leerParteHora(std::string_view t, PartesFecha& p) {
     bool pm = false, am = false;
     if (t.size() > 2) {
-        std::string_view sufijo = t.substr(t.size() - 2);
-        char c0 = static_cast<char>(std::toupper(static_cast<unsigned char>(sufijo[0])));
-        char c1 = static_cast<char>(std::toupper(static_cast<unsigned char>(sufijo[1])));
-        if ((c0 == 'A' || c0 == 'P') && c1 == 'M') {
-            pm = c0 == 'P', am = c0 == 'A';
+        const std::string sufijo = mayusculasAscii(t.substr(t.size() - 2));
+        if (sufijo == "AM" || sufijo == "PM") {
+            pm = sufijo == "PM", am = sufijo == "AM";
             t = recortar(t.substr(0, t.size() - 2), kBlancos);
         }
     }

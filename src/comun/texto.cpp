@@ -11,3 +11,10 @@ std::string_view recortar(std::string_view texto, std::string_view blancos) {
 std::string izquierda(std::string_view texto, std::size_t n) {
     return std::string(texto.substr(0, avanzarCaracteres(texto, 0, n)));
 }
+
+std::string mayusculasAscii(std::string_view texto) {
+    std::string resultado(texto);
+    for (char& c : resultado)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return resultado;
+}

@@ -1,6 +1,5 @@
 #include "comun/variante.h"
 
-#include <algorithm>
 #include <cmath>
 #include <ostream>
 
@@ -10,13 +9,6 @@
 #include "comun/texto.h"
 
 namespace {
-
-bool igualSinMayusculas(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) ==
-                      std::tolower(static_cast<unsigned char>(y));
-           });
-}
 
 double enRango(double valor, double minimo, double maximo) {
     double r = redondearPar(valor);
@@ -120,9 +112,9 @@ int32_t Variante::aLargo() const {
 
 bool Variante::aBooleano() const {
     if (tipo_ == TipoVariante::String) {
-        std::string_view t = recortar(texto_, " \t");
-        if (igualSinMayusculas(t, "True")) return true;
-        if (igualSinMayusculas(t, "False")) return false;
+        const std::string palabra = mayusculasAscii(recortar(texto_, " \t"));
+        if (palabra == "TRUE") return true;
+        if (palabra == "FALSE") return false;
     }
     return aDouble() != 0;
 }

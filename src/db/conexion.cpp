@@ -1,7 +1,5 @@
-#include <algorithm>
-#include <cctype>
-
 #include "comun/error_numerado.h"
+#include "comun/texto.h"
 #include "comun/utilidades.h"
 #include "db/dao_conexion.h"
 #include "esquema/esquema.h"
@@ -11,11 +9,6 @@ const char* const kProveedorAce = "Microsoft.ACE.OLEDB.12.0;JET OLEDB:Database P
 const char* const kProveedorJet = "Microsoft.Jet.OLEDB.4.0";
 const char* const kContrasena = "Qu1nt3r0sL4g0s7m!";
 const char* const kModulo = "DAO_Conexion";
-
-std::string mayusculas(std::string t) {
-    std::transform(t.begin(), t.end(), t.begin(), [](unsigned char c) { return std::toupper(c); });
-    return t;
-}
 
 // Characters [desde, desde + cuantos) counted from 1, as Mid$ gives them: short texts give less.
 std::string medio(const std::string& t, size_t desde, size_t cuantos = std::string::npos) {
@@ -36,7 +29,7 @@ void DAO_Conexion::setDataFile(std::string ruta) {
 
 void DAO_Conexion::conectar() {
     const std::string ruta = dataFile();
-    const bool ace = ruta.size() >= 5 && mayusculas(ruta.substr(ruta.size() - 5)) == "ACCDB";
+    const bool ace = ruta.size() >= 5 && mayusculasAscii(ruta.substr(ruta.size() - 5)) == "ACCDB";
     conexion_.Provider = ace ? std::string(kProveedorAce) + kContrasena : kProveedorJet;
     conexion_.Password = ace ? kContrasena : "";
     conexion_.abrir(ruta);  // both providers name a SQLite file here

@@ -1,6 +1,5 @@
 #include "herramientas/sesion_sql.h"
 
-#include <cctype>
 #include <ostream>
 
 #include "comun/error_numerado.h"
@@ -17,17 +16,11 @@ const char* const kAyudaOrdenes =
     ".ayuda           estas ordenes\n"
     ".salir           termina (tambien .quit y .exit)\n";
 
-std::string mayusculas(std::string_view texto) {
-    std::string t(texto);
-    for (char& c : t) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return t;
-}
-
 // Statements that answer with rows; the others are run as commands.
 bool devuelveFilas(std::string_view sentencia) {
     sentencia = recortar(sentencia, kBlancos);
     const std::string primera =
-        mayusculas(sentencia.substr(0, sentencia.find_first_of(" \t\r\n(")));
+        mayusculasAscii(sentencia.substr(0, sentencia.find_first_of(" \t\r\n(")));
     return primera == "SELECT" || primera == "WITH" || primera == "PRAGMA" ||
            primera == "EXPLAIN" || primera == "VALUES";
 }

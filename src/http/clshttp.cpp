@@ -3,20 +3,13 @@
 #include <algorithm>
 #include <charconv>
 
+#include "comun/texto.h"
 #include "comun/utf8.h"
 #include "comun/windows1252.h"
 
 namespace {
 
 constexpr std::string_view kCrLf = "\r\n";
-
-std::string mayusculas(std::string_view texto) {
-    std::string resultado(texto);
-    for (char& c : resultado) {
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    }
-    return resultado;
-}
 
 std::string reemplazar(std::string_view texto, std::string_view buscado, std::string_view nuevo) {
     std::string resultado;
@@ -46,7 +39,7 @@ bool esLetraODigito(char c) {
 
 }  // namespace
 
-void clsHTTP::setMetodo(std::string_view metodo) { metodo_ = mayusculas(metodo); }
+void clsHTTP::setMetodo(std::string_view metodo) { metodo_ = mayusculasAscii(metodo); }
 
 std::string clsHTTP::comando() const { return reemplazar(comando_, "%2F", "/"); }
 
@@ -56,7 +49,7 @@ void clsHTTP::setComando(std::string_view comando) {
 }
 
 void clsHTTP::addParam(std::string_view clave, std::string_view valor, std::string_view metodo) {
-    const std::string tipo = mayusculas(metodo);
+    const std::string tipo = mayusculasAscii(metodo);
     const std::string nombre(clave);
     if (tipo == "GET") {
         agregarEntrada(paramsGet_, "&", nombre + "=" + codificarURL(valor));

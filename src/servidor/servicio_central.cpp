@@ -1,12 +1,12 @@
 #include "servidor/servicio_central.h"
 
 #include <algorithm>
-#include <cctype>
 #include <charconv>
 #include <chrono>
 #include <optional>
 
 #include "comun/error_numerado.h"
+#include "comun/texto.h"
 #include "comun/windows1252.h"
 #include "json/analizador.h"
 #include "json/cstringbuilder.h"
@@ -42,20 +42,12 @@ RespuestaServicio error(int codigo, const std::string& motivo) {
     return {respuestaHttp(codigo, motivo), std::to_string(codigo) + " " + linea};
 }
 
-bool igualesSinCaso(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) !=
-            std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
-
 // A member by name; the names of the database's columns may come in another letter case.
 const ValorJson* miembro(const DiccionarioJson& fila, std::string_view nombre) {
     if (const ValorJson* v = fila.buscar(nombre)) return v;
+    const std::string buscado = mayusculasAscii(nombre);
     for (const auto& m : fila.miembros())
-        if (igualesSinCaso(m.clave, nombre)) return &m.valor;
+        if (mayusculasAscii(m.clave) == buscado) return &m.valor;
     return nullptr;
 }
 
