@@ -10,6 +10,7 @@
 
 #include "base_nueva.h"
 #include "comun/interfaz.h"
+#include "comun/nodo_central.h"
 #include "db/dao_conexion.h"
 #include "json/valores_json.h"
 
@@ -23,7 +24,7 @@ std::string numerado(const char* prefijo, long n) {
 }
 
 const char* const kNodo = "000001234500002";
-const char* const kServidor = "000000000000000";
+const char* const kServidor = kServidorCentral;
 
 // A database object on a new database for node 000001234500002, removed at the end.
 class BaseDeCola {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "ado/conexion.h"
+#include "comun/nodo_central.h"
 #include "json/analizador.h"
 #include "json/recordset_a_json.h"
 
@@ -78,7 +79,7 @@ class TablaDeCola {
         base_.ejecutar("CREATE TABLE COMUNICACIONES (" + columnas + ")");
         for (int f = 0; f < filas; ++f) {
             std::vector<Variante> valores = {Variante("90012345600001"),
-                                             Variante("000000000000000")};
+                                             Variante(kServidorCentral)};
             for (int c = 1; c <= 40; ++c)
                 valores.emplace_back("Peña & Cía. " + std::to_string(f * c));
             base_.ejecutar("INSERT INTO COMUNICACIONES (" + nombres + ") VALUES (" + marcas + ")",

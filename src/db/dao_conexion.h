@@ -13,14 +13,12 @@
 #include "ado/recordset.h"
 #include "comun/error_numerado.h"
 #include "comun/interfaz.h"
+#include "comun/nodo_central.h"
 #include "comun/variante.h"
 #include "db/ajustes_nodo.h"
 #include "db/errores_sincronizador.h"
 #include "db/situacion.h"
 #include "db/tipos.h"
-
-// The node identifier of the central server.
-inline constexpr const char* kServidorCentral = "000000000000000";
 
 class ColeccionJson;
 class FilaCola;

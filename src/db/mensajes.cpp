@@ -26,7 +26,7 @@ void DAO_Conexion::setMensaje(const std::string& mensaje) {
     comando(
         "INSERT INTO COMUNICACIONES(Servicio, Tabla, Origen, Destino, Funcion, Campo1, Campo2, "
         "Campo3, Campo4) VALUES (2, 14, '" +
-        nodo + "', '000000000000000', 'A', '" + texto + "', 'CHAT', 'LOCAL', 1)");
+        nodo + "', '" + kServidorCentral + "', 'A', '" + texto + "', 'CHAT', 'LOCAL', 1)");
 }
 
 std::vector<clsMensaje> DAO_Conexion::getListaMensajes() {
@@ -46,8 +46,8 @@ void DAO_Conexion::setEMailSoporte(const std::string& primero, const std::string
 
 void DAO_Conexion::setSolicitud(int tabla, const std::vector<std::string>& valores) {
     std::string columnas = "INSERT INTO COMUNICACIONES(ORIGEN, DESTINO, SERVICIO, TABLA ";
-    std::string lista = ") VALUES ('" + ValidarSql(getSyASys()) + "', '000000000000000', 4, " +
-                        std::to_string(tabla) + " ";
+    std::string lista = ") VALUES ('" + ValidarSql(getSyASys()) + "', '" + kServidorCentral +
+                        "', 4, " + std::to_string(tabla) + " ";
     for (size_t i = 0; i < valores.size(); ++i) {
         columnas += ", Campo" + std::to_string(i + 1);
         lista += ", '" + ValidarSql(valores[i]) + "' ";

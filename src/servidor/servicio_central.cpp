@@ -173,7 +173,7 @@ RespuestaServicio ServicioCentral::responder(const LectorPeticion& peticion) {
 
 RespuestaServicio ServicioCentral::atender(const FormularioServicio& formulario) {
     if (formulario.idSyA.empty()) return error(400, "Falta idSyA");
-    if (formulario.idSyA == kNodoCentral) return error(400, "idSyA es el del servidor central");
+    if (formulario.idSyA == kServidorCentral) return error(400, "idSyA es el del servidor central");
     if (formulario.r == "servicio/getData") return getData(formulario.idSyA);
     if (formulario.r == "servicio/setData") return setData(formulario.idSyA, formulario.dato);
     return error(400, "Servicio desconocido: " + formulario.r);

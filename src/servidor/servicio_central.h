@@ -5,11 +5,9 @@
 #include <string>
 #include <string_view>
 
+#include "comun/nodo_central.h"
 #include "servidor/almacen_central.h"
 #include "servidor/peticion_http.h"
-
-// The node identifier of the central relay itself: rows addressed to it stay in its store.
-inline constexpr std::string_view kNodoCentral = "000000000000000";
 
 struct AjustesServicio {
     int lote = 50;                   // records per getData answer

@@ -14,13 +14,14 @@
 #include "apoyo/numero_de_error.h"
 #include "comun/error_numerado.h"
 #include "comun/fechas.h"
+#include "comun/nodo_central.h"
 
 namespace {
 
 // This node, another branch of the same client, and the central server.
 const std::string kNodo = "000001234500001";
 const std::string kOtraSucursal = "000001234500002";
-const std::string kServidor = "000000000000000";
+const std::string kServidor = kServidorCentral;
 
 enum class Via {
     Consultar,   // a read-only snapshot (Query)

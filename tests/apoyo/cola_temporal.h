@@ -9,10 +9,11 @@
 
 #include "apoyo/dao_temporal.h"
 #include "apoyo/filas_de_texto.h"
+#include "comun/nodo_central.h"
 #include "json/valores_json.h"
 
 inline const std::string kNodo = "000001234500002";
-inline const std::string kServidor = "000000000000000";
+inline const std::string kServidor = kServidorCentral;
 
 class ColaTemporal : public DaoTemporal {
   protected:

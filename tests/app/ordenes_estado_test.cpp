@@ -6,6 +6,7 @@
 #include <QTest>
 
 #include "apoyo/filas_de_texto.h"
+#include "comun/nodo_central.h"
 #include "json/analizador.h"
 #include "nodo_prueba.h"
 #include "programa_en_prueba.h"
@@ -86,10 +87,10 @@ TEST_F(Estado, UnNodoVacioNoTieneNadaPendienteNiApartado) {
 }
 
 TEST_F(Estado, CuentaLoPendientePorDestinoYLoApartadoConSusErrores) {
-    encolar(2, 12, kNodo, "000000000000000");
-    encolar(4, 20, kNodo, "000000000000000");  // a request row is pending too
+    encolar(2, 12, kNodo, kServidorCentral);
+    encolar(4, 20, kNodo, kServidorCentral);  // a request row is pending too
     encolar(2, 12, kNodo, "90012345600002");
-    encolar(2, 12, "0", "000000000000000");  // local only: never sent
+    encolar(2, 12, "0", kServidorCentral);  // local only: never sent
     // Received: a row that applies, one that fails (a movement without a date), one of a code
     // the pass never reads.
     encolar(2, 24, "90012345600002", kNodo, {"1", "Caja"});
@@ -104,8 +105,8 @@ TEST_F(Estado, CuentaLoPendientePorDestinoYLoApartadoConSusErrores) {
     const DiccionarioJson& s = d.miembro("salida").diccionario();
     EXPECT_EQ(textoDe(s.miembro("pendientes")), "3");
     EXPECT_EQ(claves(s.miembro("porDestino")),
-              (std::vector<std::string>{"000000000000000", "90012345600002"}));
-    EXPECT_EQ(textoDe(s.miembro("porDestino").diccionario().miembro("000000000000000")), "2");
+              (std::vector<std::string>{kServidorCentral, "90012345600002"}));
+    EXPECT_EQ(textoDe(s.miembro("porDestino").diccionario().miembro(kServidorCentral)), "2");
     EXPECT_EQ(textoDe(d.miembro("entrada").diccionario().miembro("pendientes")), "1");
     const ColeccionJson& apartadas = d.miembro("apartadas").coleccion();
     ASSERT_EQ(apartadas.cantidad(), 1);
@@ -171,7 +172,7 @@ TEST_F(Estado, SinConfiguracionEsEstado2YUnaEntradaDesconocidaEs1) {
 TEST_F(Estado, ReintentarYDescartarMientrasElNodoCorre) {
     base.ejecutar(
         "INSERT INTO Terceros (IdDocumento, Nombre) VALUES ('CC-9', 'Ana')");  // credit's owner
-    encolar(2, 111, "000000000000000", kNodo, {"CC-9", "no es un numero"});
+    encolar(2, 111, kServidorCentral, kNodo, {"CC-9", "no es un numero"});
     encolar(2, 16, "90012345600002", kNodo, {"", "", "Papa", "Remision", "", "", "x", "5"});
     pasadaQueAparta();
     const Filas apartadas =

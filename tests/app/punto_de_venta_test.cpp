@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "apoyo/proceso.h"
+#include "comun/nodo_central.h"
 #include "dos_sucursales.h"
 
 namespace {
@@ -61,9 +62,9 @@ TEST_F(PuntoDeVenta, LoQueEncolanSusEjemplosSeAplicaEnLaOtraSucursal) {
     EXPECT_EQ(python.salida, "Tercero José Peña Muñoz registrado y encolado\n");
     // Each record once for the central server and once for branch 00002.
     EXPECT_EQ(consultar(carpeta1, "SELECT Tabla, Destino, Enviado FROM COMUNICACIONES ORDER BY ID"),
-              (Filas{{"24", "000000000000000", "False"},
+              (Filas{{"24", kServidorCentral, "False"},
                      {"24", "90012345600002", "False"},
-                     {"12", "000000000000000", "False"},
+                     {"12", kServidorCentral, "False"},
                      {"12", "90012345600002", "False"}}));
 
     ciclo(*sucursal1);  // sent and confirmed

@@ -4,11 +4,12 @@
 #include "apoyo/cola_entrante.h"
 #include "apoyo/filas_de_texto.h"
 #include "comun/fechas.h"
+#include "comun/nodo_central.h"
 #include "comun/reloj.h"
 #include "db/error_aplicacion.h"
 
 namespace {
-const std::string kServidor = "000000000000000";
+const std::string kServidor = kServidorCentral;
 }
 
 // A restaurant on 17/05/2023 at 14:05:33 selling a hamburger (11900, VAT 19% included) with two

@@ -3,6 +3,7 @@
 #include "apoyo/dao_temporal.h"
 #include "apoyo/filas_de_texto.h"
 #include "comun/fechas.h"
+#include "comun/nodo_central.h"
 
 class Terceros : public DaoTemporal {};
 
@@ -112,7 +113,7 @@ TEST_F(AltaDeTercero, UnTelefonoNuevoCreaElTerceroYLoEnviaATodos) {
               (Filas{{"ANA", "CALLE 5 ", "3001234567", "No Definifo", "No definido", "No Definido",
                       "No Definido"}}));
     EXPECT_EQ(copias(),
-              (std::vector<std::string>{"000000000000000", "000001234500001", "000001234500003"}));
+              (std::vector<std::string>{kServidorCentral, "000001234500001", "000001234500003"}));
 }
 
 TEST_F(AltaDeTercero, UnTelefonoConocidoSoloCambiaNombreYDireccion) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "comun/nodo_central.h"
 #include "comun/windows1252.h"
 #include "servidor_en_prueba.h"
 
@@ -126,12 +127,12 @@ TEST_F(IntercambioCentral, ElAcuseDetieneLaEntregaSoloAlNodoQueLoEnvia) {
 }
 
 TEST_F(IntercambioCentral, LasFilasParaElServidorCentralQuedanEnSuAlmacen) {
-    EXPECT_EQ(enviar(kNodoA, {filaJson(5, "2", "12", kNodoA, "000000000000000", {"t"})}),
+    EXPECT_EQ(enviar(kNodoA, {filaJson(5, "2", "12", kNodoA, kServidorCentral, {"t"})}),
               std::vector<std::string>{"5"});
     EXPECT_TRUE(recibir(kNodoB).empty());
     EXPECT_EQ(filasDelAlmacen("SELECT Remitente, IdRemitente, Destino, Campo1 FROM FILAS"),
-              (Filas{{kNodoA, "5", "000000000000000", "t"}}));
-    EXPECT_EQ(codigoDe(intercambiar(peticionNodo("servicio/getData", "000000000000000"))), 400);
+              (Filas{{kNodoA, "5", kServidorCentral, "t"}}));
+    EXPECT_EQ(codigoDe(intercambiar(peticionNodo("servicio/getData", kServidorCentral))), 400);
 }
 
 TEST_F(IntercambioCentral, CadaRespuestaLlevaUnLoteYLoEntregadoEsperaSuAcuse) {

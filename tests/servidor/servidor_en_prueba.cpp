@@ -12,6 +12,7 @@
 #include <future>
 
 #include "apoyo/filas_de_texto.h"
+#include "comun/nodo_central.h"
 #include "comun/windows1252.h"
 #include "http/clshttp.h"
 #include "json/analizador.h"
@@ -97,7 +98,7 @@ std::string filaJson(long id, const std::string& servicio, const std::string& ta
 }
 
 std::string acuseJson(long id, const std::string& nodo, const std::string& idCentral) {
-    return filaJson(id, "0", "12", nodo, "000000000000000", {idCentral});
+    return filaJson(id, "0", "12", nodo, kServidorCentral, {idCentral});
 }
 
 std::string peticionNodo(const std::string& r, const std::string& idSyA, const std::string& dato) {
