@@ -8,8 +8,8 @@
 
 #include "ado/conexion.h"
 #include "comun/nodo_central.h"
+#include "db/recordset_a_json.h"
 #include "json/analizador.h"
-#include "json/recordset_a_json.h"
 
 #ifdef CON_RAPIDJSON
 #include <rapidjson/document.h>

@@ -7,7 +7,7 @@
 #include "db/dao_conexion.h"
 #include "comun/numeros.h"
 #include "json/analizador.h"
-#include "json/recordset_a_json.h"
+#include "db/recordset_a_json.h"
 #include "json/valores_json.h"
 
 namespace {

@@ -1,5 +1,5 @@
 #include "db/dao_conexion.h"
-#include "json/recordset_a_json.h"
+#include "db/recordset_a_json.h"
 
 namespace {
 

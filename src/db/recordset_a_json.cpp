@@ -1,4 +1,4 @@
-#include "json/recordset_a_json.h"
+#include "db/recordset_a_json.h"
 
 #include <algorithm>
 
