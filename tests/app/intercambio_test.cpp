@@ -220,6 +220,27 @@ TEST_F(ConversacionConElServidor, UnaRespuestaDeMasDe64MBSeDescartaYSeCierraLaCo
     EXPECT_EQ(pasos, (std::vector<int>{0, 1}));
 }
 
+// The limit is exact: an answer one byte over 64 MB is dropped, one of 64 MB to the byte is read.
+TEST_F(ConversacionConElServidor, ElLimiteDe64MBEsExacto) {
+    const std::string cabeza = "HTTP/1.0 200 OK\r\n\r\ndato=[";
+    const std::string fin = registroRecibido("55", "7", "x") + "]";
+    const auto respuestaDe = [&](std::size_t largo) {
+        return cabeza + std::string(largo - cabeza.size() - fin.size(), ' ') + fin;
+    };
+    servidor.agregar({respuestaDe(Intercambio::kMaximoRespuesta + 1)});
+    paso();
+    EXPECT_EQ(interfaz.lineasConsola.back(), "Respuesta descartada: supera los 64 MB");
+    EXPECT_EQ(filasEnCola(), 0);
+
+    paso();  // setData: nothing to send
+    paso();  // apply and purge
+    servidor.agregar({respuestaDe(Intercambio::kMaximoRespuesta)});
+    paso();
+    EXPECT_EQ(pasos, (std::vector<int>{0, 1, 2, 0}));
+    EXPECT_NE(interfaz.lineasConsola.back(), "Respuesta descartada: supera los 64 MB");
+    EXPECT_EQ(filasEnCola(), 2);  // the record and its receipt
+}
+
 TEST_F(ConversacionConElServidor,
        UnTickDuranteLaEsperaDeLaConexionNoEmpiezaOtroPasoYElTiempoLaAbandona) {
     ServidorSaturado saturado;

@@ -230,6 +230,42 @@ TEST_F(Cola, MarcarEnviadosOmiteLoQueNoNombraUnaFila) {
               "1 confirmaciones omitidas, sus filas no estaban en el lote enviado: 999999");
 }
 
+// A confirmation names a row by a whole number of 32 bits, as text of at most 10 digits: one digit
+// more, or one past the largest ID, names no row, even when its value would be in the batch.
+TEST_F(Cola, UnaConfirmacionNombraUnaFilaConHastaDiezCifrasYTreintaYDosBits) {
+    for (const long id : {7L, 2147483647L})
+        base.ejecutar(
+            "INSERT INTO COMUNICACIONES (ID, Servicio, Tabla, Origen, Destino, Funcion) "
+            "VALUES (?, 2, 12, ?, ?, 'A')",
+            {Variante(static_cast<int32_t>(id)), Variante(kNodo), Variante(kServidor)});
+    struct Caso {
+        const char* valor;    // as the JSON text holds it
+        const char* marcada;  // the ID marked sent, or "" for a confirmation omitted
+    } casos[] = {
+        {"\"0000000007\"", "7"}, {"\"00000000007\"", ""},      {"\"2147483647\"", "2147483647"},
+        {"\"2147483648\"", ""},  {"2147483647", "2147483647"}, {"2147483648", ""},
+    };
+    for (const auto& c : casos) {
+        base.ejecutar("UPDATE COMUNICACIONES SET Enviado = FALSE");
+        interfaz.lineasConsola.clear();
+        dao.marcarEnviados(coleccionDe("[{\"valor\":" + std::string(c.valor) + "}]"),
+                           {7, 2147483647});
+        const std::vector<std::string> marcadas =
+            columna("SELECT ID FROM COMUNICACIONES WHERE Enviado = TRUE", "ID");
+        if (*c.marcada) {
+            EXPECT_EQ(marcadas, std::vector<std::string>{c.marcada}) << c.valor;
+            EXPECT_TRUE(interfaz.lineasConsola.empty()) << c.valor;
+        } else {
+            EXPECT_TRUE(marcadas.empty()) << c.valor;
+            ASSERT_EQ(interfaz.lineasConsola.size(), 1u) << c.valor;
+            EXPECT_EQ(interfaz.lineasConsola[0].rfind(
+                          "Confirmacion 1 omitida, su valor no es un numero de fila", 0),
+                      0u)
+                << interfaz.lineasConsola[0];
+        }
+    }
+}
+
 TEST_F(Cola, LaPurgaQuitaLasSalientesConfirmadasYLasEntrantesAplicadas) {
     struct Caso {
         FilaNueva fila;
