@@ -118,6 +118,10 @@ struct Falla {
 const std::string kRecibido = "dato=[" + registroRecibido("55", "7", "x") + "]";
 const std::string kSinEstado = "HTTP/1.0 500 Internal Server Error\r\n\r\n" + kRecibido;
 
+void PrintTo(const Falla& falla, std::ostream* os) {
+    *os << falla.nombre;
+}
+
 class FallasDelServidor : public NodoPrueba, public ::testing::WithParamInterface<Falla> {};
 
 TEST_P(FallasDelServidor, NadaSeGuardaYElCicloSigue) {
