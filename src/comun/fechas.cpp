@@ -15,7 +15,7 @@ namespace {
 constexpr std::string_view kBlancos = " \t\r\n\f\v";
 
 // Days from 1970-01-01 to a civil date (proleptic Gregorian).
-long diasDesdeCivil(long y, unsigned m, unsigned d) {
+constexpr long diasDesdeCivil(long y, unsigned m, unsigned d) {
     y -= m <= 2;
     const long era = (y >= 0 ? y : y - 399) / 400;
     const unsigned yoe = static_cast<unsigned>(y - era * 400);
@@ -36,7 +36,10 @@ void civilDesdeDias(long z, int& y, int& m, int& d) {
     y = static_cast<int>(yoe + era * 400 + (m <= 2));
 }
 
-const long kDiasBase = diasDesdeCivil(1899, 12, 30);
+// A constant, not a value computed at start-up: the constants of other files that are dates
+// (the date of a message without one) are computed at start-up from it, in an order the linker
+// chooses.
+constexpr long kDiasBase = diasDesdeCivil(1899, 12, 30);
 
 int diasDelMes(int y, int m) {
     static const int dias[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
