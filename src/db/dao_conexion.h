@@ -238,6 +238,9 @@ class DAO_Conexion {
 
     void recibirRegistro(const ValorJson& registro, const std::string& id, std::string_view texto,
                          long permitidos);
+    // The record's JSON text as it came, when the text the records were parsed from is known.
+    static std::string_view textoDelRegistro(const ColeccionJson& registros, long numero,
+                                             std::string_view fuente);
     bool guardarAparte(const ValorJson& registro, const std::string& id, std::string_view texto,
                        const ErrorNumerado& error, long permitidos);
     // A kept record back in the queue, without a second receipt.
