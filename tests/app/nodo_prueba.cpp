@@ -25,6 +25,12 @@ void crearNodo(const std::filesystem::path& carpeta, const std::string& sucursal
     prepararNodo(base, ruta, carpeta, sucursal);
 }
 
+void apartarEntrada(Conexion& base, const FalloSincronizacion& fallo, const std::string& registro) {
+    ErroresSincronizador errores(base);
+    for (int i = 0; i < 3; ++i) errores.anotarFallo(fallo);
+    errores.apartar(fallo, registro);
+}
+
 bool correrPaso(Sincronizador& nodo) {
     nodo.ciclo.timerOps_Timer();
     return esperarHasta([&nodo] {
