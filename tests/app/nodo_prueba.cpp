@@ -54,6 +54,8 @@ void NodoPrueba::SetUp() {
         pasos.push_back(paso);
         interfaz.lineasConsola.clear();  // as the window empties its console
     });
+    QObject::connect(&nodo->intercambio, &Intercambio::intercambioTerminado,
+                     [this] { ++intercambiosTerminados; });
     ASSERT_TRUE(nodo->arrancar());
     nodo->ciclo.timerOps().stop();
     interfaz.lineasConsola.clear();

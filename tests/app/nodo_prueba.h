@@ -55,6 +55,7 @@ class NodoPrueba : public CarpetaDeNodo {
     AreaNotificacionGrabadora* bandeja = nullptr;
     std::unique_ptr<Sincronizador> nodo;
     std::vector<int> pasos;  // the steps started, in order
+    int intercambiosTerminados = 0;
 };
 
 using EstadosBandeja = std::vector<std::pair<IconoBandeja, std::string>>;
