@@ -113,10 +113,12 @@ bool frmSincronizador::arrancar() {
 void frmSincronizador::actualizarSituacion() {
     resumen_.leer(sincronizador_.gConexion);
     sincronizador_.SysTray.setAviso(resumen_.aviso());
-    if (resumen_.situacion())
-        frmApartadas_.mostrar(*resumen_.situacion());
-    else
-        frmApartadas_.mostrarError(resumen_.error());
+    if (frmApartadas_.isVisible()) {  // a closed list is filled when it is opened
+        if (resumen_.situacion())
+            frmApartadas_.mostrar(*resumen_.situacion());
+        else
+            frmApartadas_.mostrarError(resumen_.error());
+    }
     mostrarEstado();
 }
 
@@ -166,8 +168,8 @@ void frmSincronizador::Command1_Click() {
 }
 
 void frmSincronizador::cmdApartadas_Click() {
-    actualizarSituacion();
     frmApartadas_.show();
     frmApartadas_.raise();
     frmApartadas_.activateWindow();
+    actualizarSituacion();
 }
