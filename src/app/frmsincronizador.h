@@ -1,7 +1,5 @@
-// The program's window: the information lines, the console of the latest step, the button that
-// pauses the cycle, the socket's state, the four pictures of the tray icon, and how the branch
-// stands with the dialog of what was set aside. It shows what the synchroniser does and is the
-// user interface the core reaches.
+// The program's window, the user interface the core reaches: the information lines, the console,
+// the pause button, the socket's state, the tray's pictures, and how the branch stands.
 #pragma once
 
 #include <QLabel>

@@ -1,6 +1,5 @@
 // How the branch stands, as the window's status line and the tray's notice tell it: the counts
-// read after each step (or the error that kept them from being read) and the time since the last
-// successful exchange.
+// read after each step, or why they could not be, and the time since the last exchange.
 #pragma once
 
 #include <optional>
