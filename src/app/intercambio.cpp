@@ -76,6 +76,7 @@ void Intercambio::terminarEspera() {
     if (!estado_.ocupado || estado_.errorConexion) {
         estado_.ocupado = false;
         cerrarSocket();
+        emit intercambioTerminado();
     } else {
         interfaz_.consola("Conectado, enviando datos...");
         const std::string bytes = aWindows1252(peticion_);
@@ -95,6 +96,7 @@ void Intercambio::abandonarRespuesta() {
           aMedias ? "Sin respuesta completa del servidor: no cerro la conexion"
                   : "Sin respuesta del servidor",
           "Sin respuesta del servidor");
+    emit intercambioTerminado();
 }
 
 void Intercambio::fallo(long numero, const std::string& linea, const std::string& bandeja) {
@@ -164,6 +166,7 @@ void Intercambio::wskConection_DataArrival() {
     estado_.ocupado = false;
     estado_.errorConexion = false;
     cerrarSocket();
+    emit intercambioTerminado();
 }
 
 void Intercambio::wskConection_Close() {
@@ -184,6 +187,7 @@ void Intercambio::wskConection_Close() {
     estado_.ocupado = false;
     estado_.errorConexion = false;
     cerrarSocket();
+    emit intercambioTerminado();
 }
 
 // The server closing the connection ends an answer: the close event follows, it is no error.

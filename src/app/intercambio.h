@@ -52,6 +52,8 @@ class Intercambio : public QObject {
     void estadoSocket(int estado);
     // The wait for the connection is over: the request went out, or the attempt failed.
     void esperaTerminada();
+    // The exchange is over: its answer was handled, or it failed or was given up.
+    void intercambioTerminado();
 
   private:
     void intercambiar(const std::string& servicio, const std::string& dato);

@@ -13,6 +13,7 @@
 #include "apoyo/base_temporal.h"
 #include "apoyo/interfaz_grabadora.h"
 #include "app/sincronizador.h"
+#include "db/errores_sincronizador.h"
 #include "servidor_prueba.h"
 #include "tray/area_notificacion_grabadora.h"
 
@@ -24,6 +25,11 @@ void prepararNodo(Conexion& base, const std::string& rutaBase, const std::filesy
                   const std::string& sucursal);
 // A new database "pos.mdb" in `carpeta`, made from the schema and prepared as above.
 void crearNodo(const std::filesystem::path& carpeta, const std::string& sucursal);
+
+// The failure counted three times and then set aside, as the apply pass and the receiving side
+// do; `registro` is the text kept of a received record.
+void apartarEntrada(Conexion& base, const FalloSincronizacion& fallo,
+                    const std::string& registro = {});
 
 // One tick of the node's cycle, then the end of the exchange it opened, if any (true).
 bool correrPaso(Sincronizador& nodo);
@@ -49,6 +55,7 @@ class NodoPrueba : public CarpetaDeNodo {
     AreaNotificacionGrabadora* bandeja = nullptr;
     std::unique_ptr<Sincronizador> nodo;
     std::vector<int> pasos;  // the steps started, in order
+    int intercambiosTerminados = 0;
 };
 
 using EstadosBandeja = std::vector<std::pair<IconoBandeja, std::string>>;
