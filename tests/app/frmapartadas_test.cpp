@@ -113,7 +113,7 @@ TEST_F(Apartadas, ReintentarYDescartarActuanSobreLaElegidaDicenLoHechoYRenuevanT
     tabla->selectRow(0);
     pulsar("cmdReintentar");
     EXPECT_EQ(texto(*dialogo, "lblResultado"),
-              "Entrada 1: la fila 1 de la cola (Tabla 2) se intentara otra vez en la proxima "
+              "Entrada 1 (la fila 1 de la cola, Tabla 2) se intentara otra vez en la proxima "
               "pasada");
     EXPECT_EQ(numeros(), (std::vector<std::string>{"2", "3"}));
     EXPECT_EQ(elegida(), "");
@@ -133,7 +133,7 @@ TEST_F(Apartadas, ReintentarYDescartarActuanSobreLaElegidaDicenLoHechoYRenuevanT
     pulsar("cmdDescartar");
     respuestas.textos.clear();
     EXPECT_EQ(texto(*dialogo, "lblResultado"),
-              "Entrada 2: el registro recibido 4711 (Tabla 12) descartada");
+              "Entrada 2 (el registro recibido 4711, Tabla 12) descartada");
     EXPECT_EQ(numeros(), (std::vector<std::string>{"3"}));
     EXPECT_EQ(
         base.consultar("SELECT Estado FROM ERRORES_SINCRONIZADOR WHERE Id = 2")["Estado"].texto(),
