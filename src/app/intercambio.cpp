@@ -65,6 +65,7 @@ void Intercambio::intercambiar(const std::string& servicio, const std::string& d
 
     // Whatever an abandoned connection left behind is not part of this answer.
     estado_.bufferRespuesta.clear();
+    loteLleno_ = false;
     cerrarSocket();
     esperando_ = true;
     wskConection.connectToHost(QString::fromStdString(http_.host()), puerto_);
@@ -120,10 +121,13 @@ void Intercambio::procesarRespuesta(const std::string& respuesta) {
         registro_.fallo(pasoPeticion_, 0, "Respuesta que no se puede leer: " + erroresJson());
         return;
     }
-    if (estado_.estado == 1) {
+    // The answer belongs to the request this exchange sent, whatever step the cycle is at now.
+    if (pasoPeticion_ == PasoCiclo::getData) {
         gConexion_.setComunicacion(valor->coleccion(), dato);
-    } else if (estado_.estado == 2) {
+        loteLleno_ = valor->coleccion().cantidad() >= kLoteCompleto;
+    } else {
         gConexion_.marcarEnviados(valor->coleccion(), loteEnviado_);
+        loteLleno_ = static_cast<long>(loteEnviado_.size()) >= kLoteCompleto;
     }
     registro_.exito(pasoPeticion_);
 }
