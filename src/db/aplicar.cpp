@@ -76,7 +76,7 @@ bool DAO_Conexion::aplicarComunicacion() {
     PasadaAplicacion pasada{intentosPermitidos()};
     const PasadaAplicacion::Activa activa(*this, pasada);
     const auto inicio = std::chrono::steady_clock::now();
-    GrupoDeEscritura grupo(conexion_);
+    GrupoDeEscritura grupo(conexion_, ultimoGrupo_);
     for (; !rs.Eof(); rs.MoveNext()) {
         const FilaCola fila(rs);
         if (apartadas.contains(fila.id())) continue;

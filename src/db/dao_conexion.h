@@ -236,8 +236,9 @@ class DAO_Conexion {
     using Aplicador = void (DAO_Conexion::*)(const FilaCola&, Recordset&);
     class ResumenRecepcion;
 
+    // `conRechazos`: some record was refused before, so its count and its keeping are looked up.
     void recibirRegistro(const ValorJson& registro, const std::string& id, std::string_view texto,
-                         long permitidos);
+                         long permitidos, bool& conRechazos);
     // The record's JSON text as it came, when the text the records were parsed from is known.
     static std::string_view textoDelRegistro(const ColeccionJson& registros, long numero,
                                              std::string_view fuente);
@@ -320,6 +321,8 @@ class DAO_Conexion {
     ErroresSincronizador errores_{conexion_};
     std::string dataFile_;
     PasadaAplicacion* pasada_ = nullptr;  // the apply pass running, if any
+    // When the last group of writes ended: the next one leaves the lock free a moment first.
+    std::optional<std::chrono::steady_clock::time_point> ultimoGrupo_;
     std::vector<std::string> avisosPendientes_;
     std::set<std::string> avisosMostrados_;
     std::set<long> filasAvisadas_;  // rows whose product message was shown

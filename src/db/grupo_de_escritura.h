@@ -12,7 +12,7 @@
 
 // Use, one unit at a time (each under its own savepoint, see `PuntoDeGuardado`):
 //
-//     GrupoDeEscritura grupo(conexion);
+//     GrupoDeEscritura grupo(conexion, ultimoCierre);
 //     for (...) {
 //         grupo.abrir();
 //         PuntoDeGuardado unidad(conexion);
@@ -31,7 +31,12 @@ class GrupoDeEscritura {
     static constexpr std::chrono::milliseconds kPausa{20};      // free between two groups
     static constexpr int kUnidadesMaximas = 1000;
 
-    explicit GrupoDeEscritura(Conexion& conexion) : conexion_(conexion) {}
+    using Reloj = std::chrono::steady_clock;
+
+    // `ultimoCierre` is when the connection's previous group ended, kept by its owner across
+    // groups (of one pass, of the next pass, of receiving), so that the pause holds between them.
+    GrupoDeEscritura(Conexion& conexion, std::optional<Reloj::time_point>& ultimoCierre)
+        : conexion_(conexion), ultimoCierre_(ultimoCierre) {}
 
     // Begins the transaction unless one is open; after a group committed just now, first
     // leaves the lock free for kPausa.
@@ -50,11 +55,9 @@ class GrupoDeEscritura {
     void descartar();
 
   private:
-    using Reloj = std::chrono::steady_clock;
-
     Conexion& conexion_;
     std::optional<Transaccion> transaccion_;
     Reloj::time_point inicio_{};
-    std::optional<Reloj::time_point> ultimoCierre_;
+    std::optional<Reloj::time_point>& ultimoCierre_;
     int unidades_ = 0;
 };

@@ -142,9 +142,11 @@ class DAO_Conexion::ResumenRecepcion {
 long DAO_Conexion::setComunicacion(const ColeccionJson& registros, std::string_view fuente) {
     const long permitidos = intentosPermitidos();
     ResumenRecepcion resumen;
-    GrupoDeEscritura grupo(conexion_);
+    GrupoDeEscritura grupo(conexion_, ultimoGrupo_);
     std::vector<std::pair<long, std::string>> enGrupo;  // the records the open group holds
     std::optional<ErrorNumerado> detenida;              // why the rest of the answer waits
+    // Records refused before (counting, or kept aside): only then is each record looked up.
+    bool conRechazos = errores_.hayAbiertas(EtapaError::recepcion);
     auto perderGrupo = [&](const ErrorNumerado& e) {
         for (const auto& [numero, id] : enGrupo) resumen.anotar(numero, id, e);
         enGrupo.clear();
@@ -168,7 +170,8 @@ long DAO_Conexion::setComunicacion(const ColeccionJson& registros, std::string_v
                 prepararEscritura();
                 grupo.abrir();
             }
-            recibirRegistro(registro, id, textoDelRegistro(registros, numero, fuente), permitidos);
+            recibirRegistro(registro, id, textoDelRegistro(registros, numero, fuente), permitidos,
+                            conRechazos);
             enGrupo.emplace_back(numero, id);
             if (grupo.unidadHecha()) enGrupo.clear();
         } catch (const ErrorNumerado& e) {
@@ -198,17 +201,18 @@ std::string_view DAO_Conexion::textoDelRegistro(const ColeccionJson& registros, 
 }
 
 void DAO_Conexion::recibirRegistro(const ValorJson& registro, const std::string& id,
-                                   std::string_view texto, long permitidos) {
+                                   std::string_view texto, long permitidos, bool& conRechazos) {
     const FalloSincronizacion clave = falloDe(registro, id, ErrorNumerado(0, ""));
     try {
         PuntoDeGuardado unidad(conexion_);
         const DiccionarioJson& campos = registro.diccionario();
-        if (!errores_.registroApartado(id)) guardarRecibido(conexion_, campos, id);
+        if (!conRechazos || !errores_.registroApartado(id)) guardarRecibido(conexion_, campos, id);
         encolarAcuse(conexion_, campos, id);
-        errores_.olvidar(clave);
+        if (conRechazos) errores_.olvidar(clave);
         unidad.liberar();
     } catch (const ErrorNumerado& e) {
         // Undone alone, unless SQLite gave the whole group up: then nothing more can be written.
+        conRechazos = true;
         if (!conexion_.enTransaccion() || !guardarAparte(registro, id, texto, e, permitidos)) throw;
     }
 }
