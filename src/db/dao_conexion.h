@@ -16,6 +16,7 @@
 #include "comun/interfaz.h"
 #include "comun/variante.h"
 #include "db/errores_sincronizador.h"
+#include "db/grupo_de_escritura.h"
 #include "db/situacion.h"
 #include "db/tipos.h"
 
@@ -24,7 +25,6 @@ inline constexpr const char* kServidorCentral = "000000000000000";
 
 class ColeccionJson;
 class FilaCola;
-class GrupoDeEscritura;
 class ValorJson;
 
 class DAO_Conexion {
@@ -321,8 +321,9 @@ class DAO_Conexion {
     ErroresSincronizador errores_{conexion_};
     std::string dataFile_;
     PasadaAplicacion* pasada_ = nullptr;  // the apply pass running, if any
-    // When the last group of writes ended: the next one leaves the lock free a moment first.
-    std::optional<std::chrono::steady_clock::time_point> ultimoGrupo_;
+    // When the last group of writes ended, and how long it held the lock: the next one leaves
+    // the lock free a moment first.
+    GrupoDeEscritura::Anterior ultimoGrupo_;
     std::vector<std::string> avisosPendientes_;
     std::set<std::string> avisosMostrados_;
     std::set<long> filasAvisadas_;  // rows whose product message was shown

@@ -1,12 +1,14 @@
 #include "db/grupo_de_escritura.h"
 
+#include <algorithm>
 #include <thread>
 
 void GrupoDeEscritura::abrir() {
     if (transaccion_) return;
-    if (ultimoCierre_) {
-        const auto libre = Reloj::now() - *ultimoCierre_;
-        if (libre < kPausa) std::this_thread::sleep_for(kPausa - libre);
+    if (anterior_.cierre) {
+        const auto pausa = std::min<Reloj::duration>(kPausa, anterior_.retencion);
+        const auto libre = Reloj::now() - *anterior_.cierre;
+        if (libre < pausa) std::this_thread::sleep_for(pausa - libre);
     }
     transaccion_.emplace(conexion_);
     inicio_ = Reloj::now();
@@ -25,14 +27,18 @@ void GrupoDeEscritura::confirmar() {
     try {
         transaccion_->confirmar();
     } catch (...) {
-        descartar();  // a failed commit is rolled back
+        cerrado();  // a failed commit is rolled back
         throw;
     }
-    transaccion_.reset();
-    ultimoCierre_ = Reloj::now();
+    cerrado();
 }
 
 void GrupoDeEscritura::descartar() {
+    cerrado();
+}
+
+void GrupoDeEscritura::cerrado() {
     transaccion_.reset();
-    ultimoCierre_ = Reloj::now();
+    anterior_.cierre = Reloj::now();
+    anterior_.retencion = *anterior_.cierre - inicio_;
 }

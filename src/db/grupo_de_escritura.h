@@ -12,7 +12,7 @@
 
 // Use, one unit at a time (each under its own savepoint, see `PuntoDeGuardado`):
 //
-//     GrupoDeEscritura grupo(conexion, ultimoCierre);
+//     GrupoDeEscritura grupo(conexion, anterior);
 //     for (...) {
 //         grupo.abrir();
 //         PuntoDeGuardado unidad(conexion);
@@ -22,9 +22,11 @@
 //     }
 //     grupo.confirmar();           // what is left
 //
-// Between the commit of one group and the start of the next there is a pause (kPausa): a writer
-// that waits for the lock (SQLite's busy handler polls at growing intervals, 20 ms at most until
-// its first 53 ms) finds it free, so that it waits at most about kRetencion + kPausa.
+// Between the commit of one group and the start of the next the lock stays free as long as the
+// group held it, kPausa at most: after a group of kRetencion, a writer that waits for the lock
+// (SQLite's busy handler polls at growing intervals, 20 ms at most until its first 53 ms) finds
+// it free, so that it waits at most about kRetencion + kPausa; short groups (an answer of a few
+// records) leave as much free time as they take.
 class GrupoDeEscritura {
   public:
     static constexpr std::chrono::milliseconds kRetencion{50};  // the lock held at most
@@ -33,10 +35,16 @@ class GrupoDeEscritura {
 
     using Reloj = std::chrono::steady_clock;
 
-    // `ultimoCierre` is when the connection's previous group ended, kept by its owner across
-    // groups (of one pass, of the next pass, of receiving), so that the pause holds between them.
-    GrupoDeEscritura(Conexion& conexion, std::optional<Reloj::time_point>& ultimoCierre)
-        : conexion_(conexion), ultimoCierre_(ultimoCierre) {}
+    // When the connection's previous group ended and how long it held the lock, kept by the
+    // connection's owner across groups (of one pass, of the next pass, of receiving), so that the
+    // pause holds between them.
+    struct Anterior {
+        std::optional<Reloj::time_point> cierre;
+        Reloj::duration retencion{};
+    };
+
+    GrupoDeEscritura(Conexion& conexion, Anterior& anterior)
+        : conexion_(conexion), anterior_(anterior) {}
 
     // Begins the transaction unless one is open; after a group committed just now, first
     // leaves the lock free for kPausa.
@@ -55,9 +63,11 @@ class GrupoDeEscritura {
     void descartar();
 
   private:
+    void cerrado();
+
     Conexion& conexion_;
     std::optional<Transaccion> transaccion_;
     Reloj::time_point inicio_{};
-    std::optional<Reloj::time_point>& ultimoCierre_;
+    Anterior& anterior_;
     int unidades_ = 0;
 };
