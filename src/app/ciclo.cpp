@@ -17,6 +17,8 @@ CicloSincronizacion::CicloSincronizacion(EstadoSincronizador& estado, Intercambi
     timerOps_.setInterval(kIntervalo);
     connect(&timerOps_, &QTimer::timeout, this, &CicloSincronizacion::timerOps_Timer);
     connect(&intercambio_, &Intercambio::esperaTerminada, this, [this] { pasoEnCurso_ = false; });
+    connect(&intercambio_, &Intercambio::intercambioTerminado, this,
+            [this] { pasoTerminado(intercambio_.loteLleno()); });
 }
 
 void CicloSincronizacion::timerOps_Timer() {
@@ -34,6 +36,22 @@ void CicloSincronizacion::timerOps_Timer() {
     estado_.estado = static_cast<int16_t>(paso == 2 ? 0 : paso + 1);
     pasoEnCurso_ = intercambio_.esperandoConexion();
     if (paso == 2) emit cicloCompletado();
+    // A step that opened no connection has ended already (the apply pass, nothing to send).
+    if (!pasoEnCurso_ && !estado_.ocupado) pasoTerminado(paso == 2 && aplicacionDejoFilas_);
+}
+
+void CicloSincronizacion::pasoTerminado(bool lleno) {
+    if (!drenaje_) return;
+    if (lleno) {
+        drenando_ = true;
+        pasosSinLote_ = 0;
+    } else if (drenando_ && ++pasosSinLote_ >= 3) {
+        drenando_ = false;  // a whole cycle moved no full batch: back to the timer's pace
+    }
+    if (!drenando_ || !timerOps_.isActive()) return;
+    QTimer::singleShot(0, this, [this] {
+        if (!estado_.ocupado && !pasoEnCurso_ && timerOps_.isActive()) timerOps_Timer();
+    });
 }
 
 void CicloSincronizacion::contarTickOcupado() {
@@ -58,8 +76,10 @@ void CicloSincronizacion::correrPaso(int16_t paso) {
         default:
             // The purge runs even after a failed apply pass: what it deletes was confirmed or
             // applied before, and the failed row stays for the next cycle.
-            const bool aplicada =
-                protegido(PasoCiclo::aplicacion, [this] { gConexion_.aplicarComunicacion(); });
+            aplicacionDejoFilas_ = false;
+            const bool aplicada = protegido(PasoCiclo::aplicacion, [this] {
+                aplicacionDejoFilas_ = gConexion_.aplicarComunicacion();
+            });
             if (protegido(PasoCiclo::aplicacion, [this] { limpiarEnviados(); }) && aplicada)
                 registro_.exito(PasoCiclo::aplicacion);
             break;

@@ -26,6 +26,10 @@ class CicloSincronizacion : public QObject {
                         RegistroEstado& registro, QObject* parent = nullptr);
 
     QTimer& timerOps() { return timerOps_; }
+    // Drain mode (on unless the strict pace is asked for): after a step that moved a full batch
+    // (a full getData answer, a setData of a full batch, an apply pass that left rows), the next
+    // step starts at once instead of at the next tick, until a whole cycle moved no full batch.
+    void setDrenaje(bool activo) { drenaje_ = activo; }
 
     // One tick: counts a busy tick, or runs the step named by `estado` and advances it.
     void timerOps_Timer();
@@ -38,6 +42,8 @@ class CicloSincronizacion : public QObject {
 
   private:
     void contarTickOcupado();
+    // A step has ended; `lleno` when it moved a full batch.
+    void pasoTerminado(bool lleno);
     void correrPaso(int16_t paso);
     void limpiarEnviados();
     // Runs `accion`; an error it raises is reported, recorded as the failure of step `paso`, and
@@ -52,4 +58,8 @@ class CicloSincronizacion : public QObject {
     RegistroEstado& registro_;
     QTimer timerOps_;
     bool pasoEnCurso_ = false;  // a step runs, or its request waits for the connection
+    bool drenaje_ = true;
+    bool drenando_ = false;  // steps follow one another at once
+    int pasosSinLote_ = 0;   // steps in a row, while draining, that moved no full batch
+    bool aplicacionDejoFilas_ = false;
 };

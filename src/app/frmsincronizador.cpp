@@ -6,6 +6,7 @@
 #include <QMessageBox>
 
 #include "app/consola.h"
+#include "comun/reloj.h"
 #include "tray/iconos.h"
 
 namespace {
@@ -34,7 +35,10 @@ frmSincronizador::frmSincronizador(std::unique_ptr<AreaNotificacion> area, const
       pctConected(this),
       pctOK(this),
       pctError(this),
-      sincronizador_(*this, std::move(area), servidor.host, servidor.puerto) {
+      lblSituacion(this),
+      cmdApartadas(QStringLiteral("Apartadas..."), this),
+      sincronizador_(*this, std::move(area), servidor.host, servidor.puerto),
+      frmApartadas_(sincronizador_.gConexion, this) {
     setWindowTitle(QStringLiteral("Sincronizador V3.0"));
     setWindowIcon(iconoBandeja(IconoBandeja::ventana));
     colocarControles();
@@ -43,10 +47,22 @@ frmSincronizador::frmSincronizador(std::unique_ptr<AreaNotificacion> area, const
             &QPlainTextEdit::clear);
     connect(&sincronizador_.intercambio, &Intercambio::estadoSocket, this,
             [this](int estado) { lblState.setText(QString::number(estado)); });
+    // How the branch stands is read again after each exchange, each apply pass and each action
+    // on an entry, and kept across steps: the console is emptied, the status line is not.
+    connect(&sincronizador_.intercambio, &Intercambio::intercambioTerminado, this,
+            &frmSincronizador::actualizarSituacion);
+    connect(&sincronizador_.ciclo, &CicloSincronizacion::cicloCompletado, this,
+            &frmSincronizador::actualizarSituacion);
+    connect(&frmApartadas_, &frmApartadas::cambiado, this, &frmSincronizador::actualizarSituacion);
+    connect(&cmdApartadas, &QPushButton::clicked, this, &frmSincronizador::cmdApartadas_Click);
+    timerSituacion.setObjectName(QStringLiteral("timerSituacion"));
+    timerSituacion.setInterval(1000);
+    connect(&timerSituacion, &QTimer::timeout, this, &frmSincronizador::mostrarEstado);
+    timerSituacion.start();
 }
 
 void frmSincronizador::colocarControles() {
-    setFixedSize(8745 / 15, 8130 / 15);
+    setFixedSize(8745 / 15, 8655 / 15);
     struct Colocacion {
         QWidget* control;
         const char* nombre;
@@ -62,6 +78,9 @@ void frmSincronizador::colocarControles() {
         {&pctConected, "pctConected", enTwips(8400, 2760, 255, 255)},
         {&pctOK, "pctOK", enTwips(8400, 3120, 255, 255)},
         {&pctError, "pctError", enTwips(8400, 3480, 255, 255)},
+        // How the branch stands, below the console and the socket's state.
+        {&lblSituacion, "lblSituacion", enTwips(120, 8160, 6975, 375)},
+        {&cmdApartadas, "cmdApartadas", enTwips(7200, 8160, 1455, 375)},
     };
     for (const auto& [control, nombre, lugar] : controles) {
         control->setObjectName(QString::fromLatin1(nombre));
@@ -70,6 +89,7 @@ void frmSincronizador::colocarControles() {
     lblDatos.setAlignment(Qt::AlignLeft | Qt::AlignTop);
     lblDatos.setTextFormat(Qt::PlainText);
     lblState.setTextFormat(Qt::PlainText);
+    lblSituacion.setTextFormat(Qt::PlainText);
     txtConsole.setReadOnly(true);
     txtConsole.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     const std::pair<QLabel*, IconoBandeja> imagenes[] = {
@@ -86,7 +106,27 @@ void frmSincronizador::colocarControles() {
 bool frmSincronizador::arrancar() {
     const bool lista = sincronizador_.arrancar();
     lblDatos.setText(paraMostrar(sincronizador_.datos()));
+    actualizarSituacion();
     return lista;
+}
+
+void frmSincronizador::actualizarSituacion() {
+    resumen_.leer(sincronizador_.gConexion);
+    sincronizador_.SysTray.setAviso(resumen_.aviso());
+    if (frmApartadas_.isVisible()) {  // a closed list is filled when it is opened
+        if (resumen_.situacion())
+            frmApartadas_.mostrar(*resumen_.situacion());
+        else
+            frmApartadas_.mostrarError(resumen_.error());
+    }
+    mostrarEstado();
+}
+
+void frmSincronizador::mostrarEstado() {
+    const QString linea =
+        QString::fromStdString(resumen_.linea(sincronizador_.registro.estado(), Reloj::ahora()));
+    lblSituacion.setText(linea);
+    lblSituacion.setToolTip(linea);  // the whole line, when it is longer than the label
 }
 
 void frmSincronizador::escribirConsola(const std::string& mensaje) {
@@ -110,6 +150,7 @@ void frmSincronizador::procesarEventos() {
 }
 
 void frmSincronizador::closeEvent(QCloseEvent* evento) {
+    frmApartadas_.close();  // an open dialog would keep the program running
     sincronizador_.SysTray.delIcon();
     evento->accept();
 }
@@ -124,4 +165,11 @@ void frmSincronizador::Command1_Click() {
         timerOps.start();
         Command1.setText(QStringLiteral("Pausar Reloj"));
     }
+}
+
+void frmSincronizador::cmdApartadas_Click() {
+    frmApartadas_.show();
+    frmApartadas_.raise();
+    frmApartadas_.activateWindow();
+    actualizarSituacion();
 }

@@ -1,15 +1,17 @@
-// The program's window: the information lines, the console of the latest step, the button that
-// pauses the cycle, the socket's state and the four pictures of the tray icon. It shows what the
-// synchroniser does and is the user interface the core reaches.
+// The program's window, the user interface the core reaches: the information lines, the console,
+// the pause button, the socket's state, the tray's pictures, and how the branch stands.
 #pragma once
 
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QWidget>
 #include <memory>
 
+#include "app/frmapartadas.h"
 #include "app/opciones.h"
+#include "app/resumen_nodo.h"
 #include "app/sincronizador.h"
 #include "comun/interfaz.h"
 #include "tray/area_notificacion.h"
@@ -39,6 +41,11 @@ class frmSincronizador : public QWidget, public Interfaz {
   private:
     void colocarControles();
     void Command1_Click();
+    void cmdApartadas_Click();
+    // Reads how the branch stands: the status line, the tray's notice and the dialog's list.
+    void actualizarSituacion();
+    // Writes the status line again, with the time since the last exchange as it is now.
+    void mostrarEstado();
 
     QLabel lblDatos;
     QPushButton Command1;
@@ -48,5 +55,10 @@ class frmSincronizador : public QWidget, public Interfaz {
     QLabel pctConected;
     QLabel pctOK;
     QLabel pctError;
+    QLabel lblSituacion;
+    QPushButton cmdApartadas;
+    QTimer timerSituacion;  // the status line's clock: it writes the line again, reads nothing
     Sincronizador sincronizador_;
+    ResumenNodo resumen_;
+    frmApartadas frmApartadas_;
 };

@@ -65,6 +65,7 @@ void Intercambio::intercambiar(const std::string& servicio, const std::string& d
 
     // Whatever an abandoned connection left behind is not part of this answer.
     estado_.bufferRespuesta.clear();
+    loteLleno_ = false;
     cerrarSocket();
     esperando_ = true;
     wskConection.connectToHost(QString::fromStdString(http_.host()), puerto_);
@@ -76,6 +77,7 @@ void Intercambio::terminarEspera() {
     if (!estado_.ocupado || estado_.errorConexion) {
         estado_.ocupado = false;
         cerrarSocket();
+        emit intercambioTerminado();
     } else {
         interfaz_.consola("Conectado, enviando datos...");
         const std::string bytes = aWindows1252(peticion_);
@@ -95,6 +97,7 @@ void Intercambio::abandonarRespuesta() {
           aMedias ? "Sin respuesta completa del servidor: no cerro la conexion"
                   : "Sin respuesta del servidor",
           "Sin respuesta del servidor");
+    emit intercambioTerminado();
 }
 
 void Intercambio::fallo(long numero, const std::string& linea, const std::string& bandeja) {
@@ -118,10 +121,13 @@ void Intercambio::procesarRespuesta(const std::string& respuesta) {
         registro_.fallo(pasoPeticion_, 0, "Respuesta que no se puede leer: " + erroresJson());
         return;
     }
-    if (estado_.estado == 1) {
+    // The answer belongs to the request this exchange sent, whatever step the cycle is at now.
+    if (pasoPeticion_ == PasoCiclo::getData) {
         gConexion_.setComunicacion(valor->coleccion(), dato);
-    } else if (estado_.estado == 2) {
+        loteLleno_ = valor->coleccion().cantidad() >= kLoteCompleto;
+    } else {
         gConexion_.marcarEnviados(valor->coleccion(), loteEnviado_);
+        loteLleno_ = static_cast<long>(loteEnviado_.size()) >= kLoteCompleto;
     }
     registro_.exito(pasoPeticion_);
 }
@@ -164,6 +170,7 @@ void Intercambio::wskConection_DataArrival() {
     estado_.ocupado = false;
     estado_.errorConexion = false;
     cerrarSocket();
+    emit intercambioTerminado();
 }
 
 void Intercambio::wskConection_Close() {
@@ -184,6 +191,7 @@ void Intercambio::wskConection_Close() {
     estado_.ocupado = false;
     estado_.errorConexion = false;
     cerrarSocket();
+    emit intercambioTerminado();
 }
 
 // The server closing the connection ends an answer: the close event follows, it is no error.

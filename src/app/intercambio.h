@@ -39,6 +39,11 @@ class Intercambio : public QObject {
     void enviarDatos(const std::string& dato);
     // Whether a request waits for its connection.
     bool esperandoConexion() const { return esperando_; }
+    // A batch is full when it holds this many rows: what the server sends at most in one answer,
+    // and the rows of one setData.
+    static constexpr long kLoteCompleto = 50;
+    // The last exchange moved a full batch: more is likely waiting.
+    bool loteLleno() const { return loteLleno_; }
     // Handles one complete answer (UTF-8 text), by the step the cycle has reached.
     void procesarRespuesta(const std::string& respuesta);
     // Gives up waiting for the connection, as a connection error (the cycle's busy time-out).
@@ -52,6 +57,8 @@ class Intercambio : public QObject {
     void estadoSocket(int estado);
     // The wait for the connection is over: the request went out, or the attempt failed.
     void esperaTerminada();
+    // The exchange is over: its answer was handled, or it failed or was given up.
+    void intercambioTerminado();
 
   private:
     void intercambiar(const std::string& servicio, const std::string& dato);
@@ -76,6 +83,7 @@ class Intercambio : public QObject {
     uint16_t puerto_ = 80;
     QTcpSocket wskConection;
     bool esperando_ = false;
+    bool loteLleno_ = false;
     std::string peticion_;  // the request that goes out once connected
     std::set<long> loteEnviado_;  // the IDs of the rows of the last setData
 };

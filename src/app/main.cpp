@@ -42,6 +42,7 @@ int crearBase(const std::string& ruta) {
 void prepararCiclo(Sincronizador& sincronizador, const Opciones& opciones) {
     CicloSincronizacion& ciclo = sincronizador.ciclo;
     if (opciones.intervalo) ciclo.timerOps().setInterval(*opciones.intervalo);
+    ciclo.setDrenaje(!opciones.ritmoEstricto);
     if (opciones.ciclos == 0) return;
     QObject::connect(&ciclo, &CicloSincronizacion::cicloCompletado,
                      [restantes = opciones.ciclos]() mutable {

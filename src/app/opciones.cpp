@@ -107,6 +107,9 @@ Opciones analizarOpciones(const std::vector<std::string>& argumentos, const char
         } else if (opcion == "--intervalo") {
             opciones.intervalo =
                 static_cast<int>(leerEntero(opcion, lector.valor(opcion), 1, kMaximo));
+        } else if (opcion == "--ritmo-estricto") {
+            lector.sinValor(opcion);
+            opciones.ritmoEstricto = true;
         } else if (opcion == "--crear-base") {
             opciones.crearBase = lector.valor(opcion);
             if (opciones.crearBase->empty()) throw ErrorOpciones("--crear-base necesita una ruta");
@@ -154,6 +157,9 @@ const char* textoAyuda() {
            "                            (por omision, la del programa)\n"
            "  --ciclos N                termina con estado 0 tras N ciclos completos\n"
            "  --intervalo MS            milisegundos entre pasos del ciclo (por omision 800)\n"
+           "  --ritmo-estricto          un paso por intervalo aunque haya filas acumuladas (sin\n"
+           "                            esta opcion, tras un paso que movio un lote completo el\n"
+           "                            siguiente empieza enseguida, hasta vaciar lo acumulado)\n"
            "  --crear-base RUTA         crea una base nueva con el esquema del punto de venta y "
            "termina\n"
            "  --estado                  dice como esta la sucursal (lo pendiente de enviar y de\n"

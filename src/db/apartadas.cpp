@@ -14,9 +14,9 @@ ErrorNumerado sinEntrada(long id) {
 
 std::string nombreDe(const EntradaError& e) {
     if (e.etapa == EtapaError::recepcion)
-        return "el registro recibido " + e.idServidor + " (Tabla " + std::to_string(e.tabla) + ")";
-    return "la fila " + std::to_string(e.idCola.value_or(0)) + " de la cola (Tabla " +
-           std::to_string(e.tabla) + ")";
+        return "el registro recibido " + e.idServidor + ", Tabla " + std::to_string(e.tabla);
+    return "la fila " + std::to_string(e.idCola.value_or(0)) + " de la cola, Tabla " +
+           std::to_string(e.tabla);
 }
 
 }  // namespace
@@ -25,7 +25,7 @@ std::string DAO_Conexion::reintentarApartada(long id) {
     const std::optional<EntradaError> e = errores_.entrada(id);
     if (!e) throw sinEntrada(id);
     if (e->estado != "apartada")
-        return "Entrada " + std::to_string(id) + ": " + nombreDe(*e) + " no esta apartada (" +
+        return "Entrada " + std::to_string(id) + " (" + nombreDe(*e) + ") no esta apartada (" +
                e->estado + "); nada que reintentar";
     conexion_.iniciarTransaccion();
     try {
@@ -36,9 +36,9 @@ std::string DAO_Conexion::reintentarApartada(long id) {
         throw;
     }
     conexion_.confirmarTransaccion();
-    return "Entrada " + std::to_string(id) + ": " + nombreDe(*e) +
-           (e->etapa == EtapaError::recepcion ? " vuelve a la cola como recien recibido"
-                                              : " se intentara otra vez en la proxima pasada");
+    return "Entrada " + std::to_string(id) + " (" + nombreDe(*e) + ") " +
+           (e->etapa == EtapaError::recepcion ? "vuelve a la cola como recien recibido"
+                                              : "se intentara otra vez en la proxima pasada");
 }
 
 std::vector<std::string> DAO_Conexion::reintentarApartadas() {
@@ -53,7 +53,7 @@ std::string DAO_Conexion::descartarApartada(long id) {
     const std::optional<EntradaError> e = errores_.entrada(id);
     if (!e) throw sinEntrada(id);
     if (e->estado == "descartada")
-        return "Entrada " + std::to_string(id) + ": " + nombreDe(*e) + " ya estaba descartada";
+        return "Entrada " + std::to_string(id) + " (" + nombreDe(*e) + ") ya estaba descartada";
     conexion_.iniciarTransaccion();
     try {
         if (e->etapa == EtapaError::aplicacion && e->idCola && e->estado != "omitido") {
@@ -69,5 +69,5 @@ std::string DAO_Conexion::descartarApartada(long id) {
         throw;
     }
     conexion_.confirmarTransaccion();
-    return "Entrada " + std::to_string(id) + ": " + nombreDe(*e) + " descartada";
+    return "Entrada " + std::to_string(id) + " (" + nombreDe(*e) + ") descartada";
 }

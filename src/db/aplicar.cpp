@@ -1,9 +1,11 @@
 #include <string>
 
+#include "ado/punto_de_guardado.h"
 #include "comun/numeros.h"
 #include "db/dao_conexion.h"
 #include "db/error_aplicacion.h"
 #include "db/fila_cola.h"
+#include "db/grupo_de_escritura.h"
 
 namespace {
 
@@ -12,28 +14,6 @@ const char* const kSeleccion =
     "AND (Tabla <> 23 and Tabla <> 27) ORDER BY TABLA, id";
 
 constexpr long kIntentosPorDefecto = 3;
-
-struct EntradaTabla {
-    int tabla;
-    const char* destino;  // the table the applier is given as an updatable set
-    bool pendiente;       // its applier is still to come: the row is left as it is
-};
-
-// The table codes: which local table each code is applied to. A code that is not here is not
-// applied; its rows are only marked.
-const EntradaTabla kTablas[] = {
-    {1, "Insumos", false},    {2, "Productos", false}, {3, "Rzs", false},
-    {7, "rVent", false},      {8, "MovInv", false},    {11, "CxPg", false},
-    {12, "Terceros", false},  {13, "SucYAgen", false}, {14, "Mensaje", false},
-    {16, "MovInvHoy", false}, {22, "Comandas", false}, {24, "ConGen", false},
-    {25, "Pw", false},        {111, "CxPg", false},
-};
-
-const EntradaTabla* entradaDe(int tabla) {
-    for (const auto& e : kTablas)
-        if (e.tabla == tabla) return &e;
-    return nullptr;
-}
 
 FalloSincronizacion falloDe(const FilaCola& fila, const ErrorNumerado* error = nullptr) {
     FalloSincronizacion f;
@@ -72,62 +52,124 @@ long DAO_Conexion::intentosPermitidos() {
     return static_cast<long>(*valor);
 }
 
-void DAO_Conexion::aplicarComunicacion() {
+// What one pass keeps while it runs. It lives on the pass's stack: nothing of it outlives the
+// pass, and every pass starts without continue-on-error mode.
+struct DAO_Conexion::PasadaAplicacion {
+    long permitidos = 0;
+    bool continuarEnError = false;
+    const FilaCola* fila = nullptr;  // the row being applied
+    long aplicadas = 0;              // rows applied so far, in this pass
+    long confirmadas = 0;            // of them, committed
+
+    struct Activa {  // the pass reachable from the appliers while it runs
+        Activa(DAO_Conexion& dao, PasadaAplicacion& pasada) : dao_(dao) { dao.pasada_ = &pasada; }
+        ~Activa() { dao_.pasada_ = nullptr; }
+        DAO_Conexion& dao_;
+    };
+};
+
+bool DAO_Conexion::aplicarComunicacion() {
     const std::string nodo = getSyASys();
     Recordset rs = Query(kSeleccion, {Variante(nodo)});
-    if (RsVacio(rs)) return;
+    if (RsVacio(rs)) return false;
     const std::set<long> apartadas = errores_.filasApartadas();
-    const long permitidos = intentosPermitidos();
-    continuarEnError_ = false;
-    try {
-        for (; !rs.Eof(); rs.MoveNext()) {
-            const FilaCola fila(rs);
-            if (!apartadas.contains(fila.id())) aplicarEnTransaccion(fila, permitidos);
-        }
-    } catch (...) {
-        continuarEnError_ = false;
-        filaEnCurso_ = nullptr;
-        throw;
+    PasadaAplicacion pasada{intentosPermitidos()};
+    const PasadaAplicacion::Activa activa(*this, pasada);
+    const auto inicio = std::chrono::steady_clock::now();
+    GrupoDeEscritura grupo(conexion_, ultimoGrupo_);
+    for (; !rs.Eof(); rs.MoveNext()) {
+        const FilaCola fila(rs);
+        if (apartadas.contains(fila.id())) continue;
+        if (!grupo.abierto() && std::chrono::steady_clock::now() - inicio >= kDuracionPasada)
+            return true;  // the rest waits for the next pass: others get their turn meanwhile
+        aplicarEnGrupo(fila, grupo);
     }
-    continuarEnError_ = false;
-    filaEnCurso_ = nullptr;
+    confirmarGrupo(grupo);
     CerrarRs(rs);
+    return false;
 }
 
-// A row's changes, the rows it queues and its mark are committed together: a row is applied
-// whole or not at all, and a process stopped at any moment applies no row twice. A row that
-// fails is rolled back first; the messages it raised are shown after.
-void DAO_Conexion::aplicarEnTransaccion(const FilaCola& fila, long permitidos) {
-    filaEnCurso_ = &fila;
-    const EntradaTabla* entrada = fila.servicio() == 1 ? nullptr : entradaDe(fila.tabla());
-    if (entrada && entrada->pendiente) {
-        interfaz_.consola("Fila " + std::to_string(fila.id()) + ": la Tabla " +
-                          std::to_string(fila.tabla()) + " aun no se aplica; queda pendiente");
-        return;
+// A row's changes, the rows it queues and its mark are written under one savepoint in the
+// group's transaction: a row is applied whole or not at all, and a process stopped at any moment
+// applies no row twice. A row that fails is undone alone; the group's other rows are committed
+// before the pass stops, and the messages it raised are shown after the commit.
+void DAO_Conexion::aplicarEnGrupo(const FilaCola& fila, GrupoDeEscritura& grupo) {
+    pasada_->fila = &fila;
+    if (filaConAviso(fila)) {
+        confirmarGrupo(grupo);  // no message box while the write lock is held
+        avisarAntesDeAplicar(fila);
     }
-    avisarAntesDeAplicar(fila);  // a person may take a while: no write lock is held meanwhile
+    if (!grupo.abierto()) {
+        try {
+            prepararEscritura();
+            grupo.abrir();
+        } catch (const ErrorNumerado& e) {
+            throw ErrorAplicacion(fila.id(), fila.tabla(), e);  // the point of sale holds it
+        }
+    }
     try {
-        prepararEscritura();
-        conexion_.iniciarTransaccion();
+        PuntoDeGuardado unidad(conexion_);
         aplicarFila(fila);
         marcarAplicada(fila);
         errores_.olvidar(falloDe(fila));
-        conexion_.confirmarTransaccion();
+        unidad.liberar();
     } catch (const ErrorNumerado& e) {
-        conexion_.revertirTransaccion();
+        filaFallida(fila, e, grupo);
+        return;
+    }
+    filasAvisadas_.erase(fila.id());
+    ++pasada_->aplicadas;
+    avanzar(false);
+    if (grupo.unidadHecha()) {
+        pasada_->confirmadas = pasada_->aplicadas;
+        avanzar(true);
+        mostrarAvisosPendientes();
+    }
+}
+
+void DAO_Conexion::avanzar(bool confirmadas) {
+    if (alAvanzarPasada) alAvanzarPasada(pasada_->aplicadas, pasada_->confirmadas, confirmadas);
+}
+
+// The row was undone. Unless SQLite gave the whole group up, the failure is counted in it; the
+// group is committed, and the pass stops, unless the row was set aside now.
+void DAO_Conexion::filaFallida(const FilaCola& fila, const ErrorNumerado& error,
+                               GrupoDeEscritura& grupo) {
+    if (grupo.perdido()) {
+        grupo.descartar();  // the rows before it were not committed: the next pass applies them
+        if (error.numero() == 3026) liberarDiario();
+        mostrarAvisosPendientes();
+        throw ErrorAplicacion(fila.id(), fila.tabla(), error);
+    }
+    const bool apartada = apartarSiNoSeCura(fila, error, pasada_->permitidos);
+    confirmarGrupo(grupo);
+    if (!apartada) throw ErrorAplicacion(fila.id(), fila.tabla(), error);
+    filasAvisadas_.erase(fila.id());
+}
+
+void DAO_Conexion::confirmarGrupo(GrupoDeEscritura& grupo) {
+    try {
+        const bool habia = grupo.abierto();
+        grupo.confirmar();
+        if (habia && pasada_->confirmadas != pasada_->aplicadas) {
+            pasada_->confirmadas = pasada_->aplicadas;
+            avanzar(true);
+        }
+    } catch (const ErrorNumerado& e) {
         if (e.numero() == 3026) liberarDiario();
         mostrarAvisosPendientes();
-        if (!apartarSiNoSeCura(fila, e, permitidos))
-            throw ErrorAplicacion(fila.id(), fila.tabla(), e);
-        filasAvisadas_.erase(fila.id());
-        return;
-    } catch (...) {
-        conexion_.revertirTransaccion();
-        mostrarAvisosPendientes();
-        throw;
+        throw ErrorAplicacion(filaEnCurso(), pasada_ && pasada_->fila ? pasada_->fila->tabla() : 0,
+                              e);
     }
     mostrarAvisosPendientes();
-    filasAvisadas_.erase(fila.id());
+}
+
+void DAO_Conexion::entrarEnModoContinuar() {
+    if (pasada_) pasada_->continuarEnError = true;
+}
+
+long DAO_Conexion::filaEnCurso() const {
+    return pasada_ && pasada_->fila ? pasada_->fila->id() : 0;
 }
 
 bool DAO_Conexion::apartarSiNoSeCura(const FilaCola& fila, const ErrorNumerado& error,
@@ -149,22 +191,36 @@ bool DAO_Conexion::apartarSiNoSeCura(const FilaCola& fila, const ErrorNumerado& 
     return true;
 }
 
+// The table codes: the local table each code is applied to (opened as an updatable set for its
+// applier) and the applier. A code that is not here is not applied; its rows are only marked.
+const DAO_Conexion::EntradaTabla* DAO_Conexion::entradaDe(int tabla) {
+    static const EntradaTabla kTablas[] = {
+        {1, "Insumos", &DAO_Conexion::aplicarInsumo},
+        {2, "Productos", &DAO_Conexion::aplicarProducto},
+        {3, "Rzs", &DAO_Conexion::aplicarReceta},
+        {7, "rVent", &DAO_Conexion::copiaRVent},
+        {8, "MovInv", &DAO_Conexion::copiaPosicional},
+        {11, "CxPg", &DAO_Conexion::copiaPosicional},
+        {12, "Terceros", &DAO_Conexion::aplicarTercero},
+        {13, "SucYAgen", &DAO_Conexion::aplicarSucursal},
+        {14, "Mensaje", &DAO_Conexion::copiaMensaje},
+        {16, "MovInvHoy", &DAO_Conexion::aplicarMovimiento},
+        {22, "Comandas", &DAO_Conexion::aplicarDomicilio},
+        {24, "ConGen", &DAO_Conexion::copiaPosicional},
+        {25, "Pw", &DAO_Conexion::aplicarUsuario},
+        {111, "CxPg", &DAO_Conexion::aplicarCredito},
+    };
+    for (const auto& e : kTablas)
+        if (e.tabla == tabla) return &e;
+    return nullptr;
+}
+
 void DAO_Conexion::aplicarFila(const FilaCola& fila) {
     if (fila.servicio() == 1) return;  // catalogue requests are only marked
     const EntradaTabla* entrada = entradaDe(fila.tabla());
     if (!entrada) return;
-    static const std::pair<int, Aplicador> aplicadores[] = {
-        {1, &DAO_Conexion::aplicarInsumo},     {2, &DAO_Conexion::aplicarProducto},
-        {3, &DAO_Conexion::aplicarReceta},     {16, &DAO_Conexion::aplicarMovimiento},
-        {7, &DAO_Conexion::copiaRVent},        {8, &DAO_Conexion::copiaPosicional},
-        {11, &DAO_Conexion::copiaPosicional},  {12, &DAO_Conexion::aplicarTercero},
-        {13, &DAO_Conexion::aplicarSucursal},  {14, &DAO_Conexion::copiaMensaje},
-        {24, &DAO_Conexion::copiaPosicional},  {25, &DAO_Conexion::aplicarUsuario},
-        {22, &DAO_Conexion::aplicarDomicilio}, {111, &DAO_Conexion::aplicarCredito},
-    };
     Recordset destino = QueryUpdate(entrada->destino);
-    for (const auto& [tabla, aplicador] : aplicadores)
-        if (tabla == fila.tabla()) (this->*aplicador)(fila, destino);
+    (this->*entrada->aplicador)(fila, destino);
 }
 
 // Marking is never skipped: a row whose changes were committed without its mark would be
@@ -186,13 +242,14 @@ bool DAO_Conexion::paso(const std::function<void()>& accion) {
         return true;
     } catch (const ErrorNumerado& e) {
         // A failure that made the database give up the row's transaction cannot be skipped.
-        if (!continuarEnError_ || !conexion_.enTransaccion() || !filaEnCurso_) throw;
+        if (!pasada_ || !pasada_->continuarEnError || !pasada_->fila || !conexion_.enTransaccion())
+            throw;
         try {
-            errores_.anotarOmitido(falloDe(*filaEnCurso_, &e));
+            errores_.anotarOmitido(falloDe(*pasada_->fila, &e));
         } catch (const ErrorNumerado&) {
             throw e;
         }
-        interfaz_.consola("Fila " + std::to_string(filaEnCurso_->id()) +
+        interfaz_.consola("Fila " + std::to_string(pasada_->fila->id()) +
                           ": se omite un paso con error " + std::to_string(e.numero()) + ": " +
                           e.descripcion());
         return false;

@@ -62,10 +62,14 @@ void DAO_Conexion::aplicarInsumo(const FilaCola& fila, Recordset&) {
 }
 
 // Shown once per row: a row that fails and is tried again by later passes does not show it again.
+bool DAO_Conexion::filaConAviso(const FilaCola& fila) const {
+    return fila.servicio() != 1 && fila.tabla() == 2 && fila.funcion() == "A" &&
+           !recortar(fila.texto(2)).empty() && !filasAvisadas_.contains(fila.id());
+}
+
 void DAO_Conexion::avisarAntesDeAplicar(const FilaCola& fila) {
-    if (fila.servicio() != 1 && fila.tabla() == 2 && fila.funcion() == "A" &&
-        !recortar(fila.texto(2)).empty() && filasAvisadas_.insert(fila.id()).second)
-        interfaz_.mensaje(fila.texto(2));
+    filasAvisadas_.insert(fila.id());
+    interfaz_.mensaje(fila.texto(2));
 }
 
 // Code 2: a product, deleted by name, updated, or inserted with the supply that stands for the

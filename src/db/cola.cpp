@@ -3,6 +3,7 @@
 #include <string>
 
 #include "ado/tipos_ado.h"
+#include "ado/transaccion.h"
 #include "comun/error_numerado.h"
 #include "db/dao_conexion.h"
 #include "comun/numeros.h"
@@ -110,8 +111,11 @@ void DAO_Conexion::setComunicacionSucursales(Recordset& rs, int tabla, const std
 }
 
 // A confirmation that names no row is reported and skipped, and so are those that name a row
-// that was not in the batch (all in one line); the others are still marked.
+// that was not in the batch (all in one line); the others are still marked, all in one
+// transaction (one disk flush for the batch; a batch not marked is sent and confirmed again).
 void DAO_Conexion::marcarEnviados(const ColeccionJson& confirmaciones, const std::set<long>& lote) {
+    std::optional<Transaccion> transaccion;
+    if (!conexion_.enTransaccion()) transaccion.emplace(conexion_);
     long numero = 0;
     std::vector<long> ajenas;
     for (const ValorJson& confirmacion : confirmaciones) {
@@ -126,6 +130,7 @@ void DAO_Conexion::marcarEnviados(const ColeccionJson& confirmaciones, const std
         else
             ajenas.push_back(*id);
     }
+    if (transaccion) transaccion->confirmar();
     if (ajenas.empty()) return;
     std::string lista;
     for (std::size_t i = 0; i < ajenas.size() && i < 10; ++i)

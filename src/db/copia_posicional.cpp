@@ -17,7 +17,7 @@ void DAO_Conexion::copiarColumnas(const FilaCola& fila, Recordset& destino, bool
             Campo columna = destino.Fields(k);
             const Variante& valor = fila.posicion(k + 7);
             if (columna.Attributes() == kAtributosAutonumerico || vacio(valor)) return;
-            if (activaContinuar) continuarEnError_ = true;
+            if (activaContinuar) entrarEnModoContinuar();
             columna.setValue(valor);
         });
     }

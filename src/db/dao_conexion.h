@@ -2,6 +2,7 @@
 // identity, existence checks, and (in later files) the queue, the apply pass and the handlers.
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <set>
@@ -17,6 +18,7 @@
 #include "comun/variante.h"
 #include "db/ajustes_nodo.h"
 #include "db/errores_sincronizador.h"
+#include "db/grupo_de_escritura.h"
 #include "db/situacion.h"
 #include "db/tipos.h"
 
@@ -144,12 +146,18 @@ class DAO_Conexion {
 
     // ---- Apply pass (db/aplicar.cpp, db/copia_posicional.cpp, db/aplicar_terceros.cpp) ------
 
-    // Applies every pending row addressed to this node, in table-code order, each in its own
-    // transaction with its mark. The first error ends the pass (ErrorAplicacion) and rolls back
-    // that row, until a positional copy switches the pass to continue-on-error mode, from which
-    // a failing step is skipped (and recorded) and the row is still marked. A row that failed
-    // in intentosPermitidos() passes in a row is set aside: recorded, and skipped by later passes.
-    void aplicarComunicacion();
+    // Applies the pending rows addressed to this node, in table-code order, each under its own
+    // savepoint with its mark, in groups of rows committed together (GrupoDeEscritura). The
+    // first error ends the pass (ErrorAplicacion) and rolls back that row (the rows before it
+    // are committed), until a positional copy switches the pass to continue-on-error mode, from
+    // which a failing step is skipped (and recorded) and the row is still marked. A row that
+    // failed in intentosPermitidos() passes in a row is set aside: recorded, and skipped by
+    // later passes. A pass stops after kDuracionPasada: true when it left rows for the next one.
+    bool aplicarComunicacion();
+    static constexpr std::chrono::milliseconds kDuracionPasada{500};
+    // Told as a pass goes on: after each row applied (its changes in the group, not yet committed)
+    // and after each group committed, with the rows applied and committed so far in the pass.
+    std::function<void(long aplicadas, long confirmadas, bool alConfirmar)> alAvanzarPasada;
     // The passes a row may fail before it is set aside: the setting "Intentos Sincronizador",
     // 3 when it is missing or not a whole number of at least 1.
     long intentosPermitidos();
@@ -231,8 +239,12 @@ class DAO_Conexion {
     using Aplicador = void (DAO_Conexion::*)(const FilaCola&, Recordset&);
     class ResumenRecepcion;
 
+    // `conRechazos`: some record was refused before, so its count and its keeping are looked up.
     void recibirRegistro(const ValorJson& registro, const std::string& id, std::string_view texto,
-                         long permitidos);
+                         long permitidos, bool& conRechazos);
+    // The record's JSON text as it came, when the text the records were parsed from is known.
+    static std::string_view textoDelRegistro(const ColeccionJson& registros, long numero,
+                                             std::string_view fuente);
     bool guardarAparte(const ValorJson& registro, const std::string& id, std::string_view texto,
                        const ErrorNumerado& error, long permitidos);
     // A kept record back in the queue, without a second receipt.
@@ -243,7 +255,18 @@ class DAO_Conexion {
     // After a write failed for lack of space: the log is copied into the database and truncated.
     void liberarDiario();
 
-    void aplicarEnTransaccion(const FilaCola& fila, long permitidos);
+    struct PasadaAplicacion;
+    struct EntradaTabla {
+        int tabla;
+        const char* destino;  // the table the applier is given as an updatable set
+        Aplicador aplicador;
+    };
+    static const EntradaTabla* entradaDe(int tabla);
+    void aplicarEnGrupo(const FilaCola& fila, GrupoDeEscritura& grupo);
+    void filaFallida(const FilaCola& fila, const ErrorNumerado& error, GrupoDeEscritura& grupo);
+    void avanzar(bool confirmadas);
+    // Commits the group; a failed commit ends the pass (its rows come again with the next one).
+    void confirmarGrupo(GrupoDeEscritura& grupo);
     void aplicarFila(const FilaCola& fila);
     void marcarAplicada(const FilaCola& fila);
     // Counts the failure of a row that was rolled back; true when it set the row aside.
@@ -251,6 +274,11 @@ class DAO_Conexion {
     // Runs one step of an applier. An error ends the pass, unless the pass is in
     // continue-on-error mode: then the step is skipped (false), recorded, and the applier goes on.
     bool paso(const std::function<void()>& accion);
+    // From now to the end of the pass, a failing step is skipped (the first value a positional
+    // copy stores switches it).
+    void entrarEnModoContinuar();
+    // The ID of the row the pass is applying (0 outside a pass).
+    long filaEnCurso() const;
     // A message box; while a write transaction is open it waits until the transaction ends
     // (mostrarAvisosPendientes), and the same text is then shown once per run.
     void avisar(const std::string& texto);
@@ -266,7 +294,8 @@ class DAO_Conexion {
     void aplicarProducto(const FilaCola& fila, Recordset& productos);
     void aplicarReceta(const FilaCola& fila, Recordset& recetas);
     void aplicarMovimiento(const FilaCola& fila, Recordset& movimientos);
-    // The message a received product shows, before the row's transaction begins.
+    // The message a received product shows, before the row's transaction begins, once per row.
+    bool filaConAviso(const FilaCola& fila) const;
     void avisarAntesDeAplicar(const FilaCola& fila);
     void aplicarDomicilio(const FilaCola& fila, Recordset& comandas);
     void marcarComandaImpresa(const FilaCola& fila);
@@ -295,8 +324,10 @@ class DAO_Conexion {
     AjustesNodo ajustes_;
     ErroresSincronizador errores_{conexion_};
     std::string dataFile_;
-    bool continuarEnError_ = false;
-    const FilaCola* filaEnCurso_ = nullptr;
+    PasadaAplicacion* pasada_ = nullptr;  // the apply pass running, if any
+    // When the last group of writes ended, and how long it held the lock: the next one leaves
+    // the lock free a moment first.
+    GrupoDeEscritura::Anterior ultimoGrupo_;
     std::vector<std::string> avisosPendientes_;
     std::set<std::string> avisosMostrados_;
     std::set<long> filasAvisadas_;  // rows whose product message was shown

@@ -88,8 +88,7 @@ std::optional<int> DAO_Conexion::mesaDelTelefono(const std::string& telefono) {
             mesa = getMesaDomicilio(cliente.IdTercero);
         } catch (const ErrorNumerado& e) {
             if (e.numero() != kSinMesaDomicilio) throw;
-            interfaz_.consola("Fila " + std::to_string(filaEnCurso_ ? filaEnCurso_->id() : 0) +
-                              ": " + e.descripcion());
+            interfaz_.consola("Fila " + std::to_string(filaEnCurso()) + ": " + e.descripcion());
         }
     });
     return mesa;

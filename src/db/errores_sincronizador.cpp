@@ -78,6 +78,15 @@ void ErroresSincronizador::olvidar(const FalloSincronizacion& f) {
         {claveDe(f)}, UsoParametros::Literal);
 }
 
+bool ErroresSincronizador::hayAbiertas(EtapaError etapa) {
+    return conexion_
+               .consultar(
+                   "SELECT TOP 1 Id FROM ERRORES_SINCRONIZADOR WHERE Etapa = ? AND Estado IN "
+                   "('fallando', 'apartada')",
+                   {Variante(nombreEtapa(etapa))})
+               .RecordCount() > 0;
+}
+
 std::set<long> ErroresSincronizador::filasApartadas() {
     Recordset rs = conexion_.consultar(
         "SELECT IdCola FROM ERRORES_SINCRONIZADOR WHERE Estado = 'apartada' AND "

@@ -56,6 +56,8 @@ class ErroresSincronizador {
     bool registroApartado(const std::string& idServidor);
     // The row or record succeeded: its count of failures is dropped.
     void olvidar(const FalloSincronizacion& fallo);
+    // Whether any row or record of that stage is counting failures or set aside.
+    bool hayAbiertas(EtapaError etapa);
     // The IDs of the queue rows set aside, which the apply pass skips.
     std::set<long> filasApartadas();
     // A step of an applier that failed and was skipped in continue-on-error mode.

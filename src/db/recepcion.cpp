@@ -3,9 +3,11 @@
 #include <map>
 #include <string>
 
+#include "ado/punto_de_guardado.h"
 #include "comun/error_numerado.h"
 #include "comun/numeros.h"
 #include "db/dao_conexion.h"
+#include "db/grupo_de_escritura.h"
 #include "json/analizador.h"
 #include "json/valores_json.h"
 
@@ -131,14 +133,27 @@ class DAO_Conexion::ResumenRecepcion {
     std::map<std::pair<long, std::string>, long> ultimo_;
 };
 
-// Each record is stored with its receipt in one transaction. A record that fails is rolled back
-// and left without a receipt, so that the server sends it again; one that is refused
-// intentosPermitidos() times is kept whole in the error table instead, and its receipt queued.
-// A full disk stops the answer: the records after it are not tried, and come again.
+// The records of an answer are stored in groups (GrupoDeEscritura), each record with its
+// receipt under its own savepoint. A record that fails is undone alone and left without a
+// receipt, so that the server sends it again; one that is refused intentosPermitidos() times is
+// kept whole in the error table instead, and its receipt queued. When the group itself is lost
+// (a full disk) or cannot begin (the database held, read-only), the records it held and those
+// after it are not stored, and come again with a later answer.
 long DAO_Conexion::setComunicacion(const ColeccionJson& registros, std::string_view fuente) {
     const long permitidos = intentosPermitidos();
     ResumenRecepcion resumen;
-    bool discoLleno = false;
+    GrupoDeEscritura grupo(conexion_, ultimoGrupo_);
+    std::vector<std::pair<long, std::string>> enGrupo;  // the records the open group holds
+    std::optional<ErrorNumerado> detenida;              // why the rest of the answer waits
+    // Records refused before (counting, or kept aside): only then is each record looked up.
+    bool conRechazos = errores_.hayAbiertas(EtapaError::recepcion);
+    auto perderGrupo = [&](const ErrorNumerado& e) {
+        for (const auto& [numero, id] : enGrupo) resumen.anotar(numero, id, e);
+        enGrupo.clear();
+        grupo.descartar();
+        detenida = e;
+        if (e.numero() == 3026) liberarDiario();
+    };
     for (long numero = 1; numero <= registros.cantidad(); ++numero) {
         const ValorJson& registro = registros.elemento(numero);
         const std::string id = idDe(registro);
@@ -146,57 +161,80 @@ long DAO_Conexion::setComunicacion(const ColeccionJson& registros, std::string_v
             interfaz_.consola("Registro recibido " + std::to_string(numero) + " sin id: se omite");
             continue;
         }
-        if (discoLleno) {
-            resumen.anotar(numero, id, ErrorNumerado(3026, "Not enough space on disk."));
+        if (detenida) {
+            resumen.anotar(numero, id, *detenida);
             continue;
         }
-        const TramoJson tramo = registros.tramo(numero);
-        const std::string_view texto = tramo.fin > tramo.inicio && tramo.fin <= fuente.size()
-                                           ? fuente.substr(tramo.inicio, tramo.fin - tramo.inicio)
-                                           : std::string_view();
         try {
-            recibirRegistro(registro, id, texto, permitidos);
+            if (!grupo.abierto()) {
+                prepararEscritura();
+                grupo.abrir();
+            }
+            recibirRegistro(registro, id, textoDelRegistro(registros, numero, fuente), permitidos,
+                            conRechazos);
+            enGrupo.emplace_back(numero, id);
+            if (grupo.unidadHecha()) enGrupo.clear();
         } catch (const ErrorNumerado& e) {
-            resumen.anotar(numero, id, e);
-            discoLleno = e.numero() == 3026;
-            if (discoLleno) liberarDiario();
+            if (!grupo.abierto() || grupo.perdido()) {
+                perderGrupo(e);
+                resumen.anotar(numero, id, e);
+            } else {
+                resumen.anotar(numero, id, e);  // refused alone: its neighbours are kept
+            }
         }
+    }
+    try {
+        grupo.confirmar();
+    } catch (const ErrorNumerado& e) {
+        perderGrupo(e);
     }
     resumen.informar(interfaz_);
     return registros.cantidad();
 }
 
+std::string_view DAO_Conexion::textoDelRegistro(const ColeccionJson& registros, long numero,
+                                                std::string_view fuente) {
+    const TramoJson tramo = registros.tramo(numero);
+    return tramo.fin > tramo.inicio && tramo.fin <= fuente.size()
+               ? fuente.substr(tramo.inicio, tramo.fin - tramo.inicio)
+               : std::string_view();
+}
+
 void DAO_Conexion::recibirRegistro(const ValorJson& registro, const std::string& id,
-                                   std::string_view texto, long permitidos) {
+                                   std::string_view texto, long permitidos, bool& conRechazos) {
+    const FalloSincronizacion clave = falloDe(registro, id, ErrorNumerado(0, ""));
     try {
-        prepararEscritura();
-        conexion_.iniciarTransaccion();
+        PuntoDeGuardado unidad(conexion_);
         const DiccionarioJson& campos = registro.diccionario();
-        if (!errores_.registroApartado(id)) guardarRecibido(conexion_, campos, id);
+        if (!conRechazos || !errores_.registroApartado(id)) guardarRecibido(conexion_, campos, id);
         encolarAcuse(conexion_, campos, id);
-        conexion_.confirmarTransaccion();
-        return;
+        if (conRechazos) errores_.olvidar(clave);
+        unidad.liberar();
     } catch (const ErrorNumerado& e) {
-        conexion_.revertirTransaccion();
-        if (!guardarAparte(registro, id, texto, e, permitidos)) throw;
+        // Undone alone, unless SQLite gave the whole group up: then nothing more can be written.
+        conRechazos = true;
+        if (!conexion_.enTransaccion() || !guardarAparte(registro, id, texto, e, permitidos)) throw;
     }
 }
 
 // A record refused for the permitidos-th time is kept whole, as it came, and its receipt queued,
-// so that the server stops sending it and nothing is lost. True when it was kept.
+// so that the server stops sending it and nothing is lost. True when it was kept. The count of
+// refusals is written in the group, with the records around it.
 bool DAO_Conexion::guardarAparte(const ValorJson& registro, const std::string& id,
                                  std::string_view texto, const ErrorNumerado& error,
                                  long permitidos) {
     if (fallaPasajera(error)) return false;
     const FalloSincronizacion fallo = falloDe(registro, id, error);
     try {
-        if (errores_.anotarFallo(fallo) < permitidos) return false;
-        conexion_.iniciarTransaccion();
+        PuntoDeGuardado unidad(conexion_);
+        if (errores_.anotarFallo(fallo) < permitidos) {
+            unidad.liberar();
+            return false;
+        }
         errores_.apartar(fallo, std::string(texto));
         if (registro.esDiccionario()) encolarAcuse(conexion_, registro.diccionario(), id);
-        conexion_.confirmarTransaccion();
+        unidad.liberar();
     } catch (const ErrorNumerado&) {
-        conexion_.revertirTransaccion();
         return false;
     }
     interfaz_.consola("Registro recibido (id " + id + ") guardado aparte tras " +

@@ -19,24 +19,35 @@ clsSystray::~clsSystray() {
 }
 
 void clsSystray::Init(const std::string& pstrTooltip) {
-    notificacionBandeja_.icono = IconoBandeja::ventana;
+    icono_ = IconoBandeja::ventana;
+    notificacionBandeja_.icono = iconoMostrado();
     notificacionBandeja_.banderas = NotificacionBandeja::kMensaje;
     area_->notificar(AccionBandeja::agregar, notificacionBandeja_);
     presente_ = true;
     setTooltipText(pstrTooltip);
 }
 
+std::string clsSystray::TooltipText() const {
+    if (aviso_.empty()) return tooltip_;
+    return tooltip_.empty() ? aviso_ : aviso_ + "\n" + tooltip_;
+}
+
 void clsSystray::setTooltipText(const std::string& texto) {
     tooltip_ = texto;
-    notificacionBandeja_.tooltip = recortar(texto, kLargoTooltip);
-    modificar(NotificacionBandeja::kTooltip);
+    mostrar(NotificacionBandeja::kTooltip);
 }
 
 void clsSystray::SetIcon(IconoBandeja imagen, const std::string& texto) {
     tooltip_ = texto;
-    notificacionBandeja_.icono = imagen;
-    notificacionBandeja_.tooltip = recortar(texto, kLargoTooltip);
-    modificar(NotificacionBandeja::kIcono | NotificacionBandeja::kTooltip);
+    icono_ = imagen;
+    mostrar(NotificacionBandeja::kIcono | NotificacionBandeja::kTooltip);
+}
+
+// The same notice again changes nothing, so that setting it after every step sends no change.
+void clsSystray::setAviso(const std::string& aviso) {
+    if (aviso == aviso_) return;
+    aviso_ = aviso;
+    mostrar(NotificacionBandeja::kIcono | NotificacionBandeja::kTooltip);
 }
 
 void clsSystray::ShowBalloonTip(const std::string& pstrMessage, IconoGlobo penIcon,
@@ -77,6 +88,12 @@ void clsSystray::MouseMove(long codigo) {
         default:
             break;
     }
+}
+
+void clsSystray::mostrar(int banderas) {
+    notificacionBandeja_.icono = iconoMostrado();
+    notificacionBandeja_.tooltip = recortar(TooltipText(), kLargoTooltip);
+    modificar(banderas);
 }
 
 // A change to an icon that is not there (before Init, after delIcon) is kept in the record and

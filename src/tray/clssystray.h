@@ -1,5 +1,5 @@
 // The program's icon in the notification area: its picture, its tooltip (127 characters at
-// most), a balloon, its removal, and the notification codes turned into events.
+// most), a notice that outlasts them, a balloon, its removal, and the notification codes as events.
 #pragma once
 
 #include <QObject>
@@ -21,10 +21,16 @@ class clsSystray : public QObject {
 
     // Adds the icon with the window's picture, then sets its tooltip.
     void Init(const std::string& pstrTooltip);
-    const std::string& TooltipText() const { return tooltip_; }
+    // The tooltip as shown, whole: the notice, if any, then the text set last.
+    std::string TooltipText() const;
     void setTooltipText(const std::string& texto);
     // Changes picture and tooltip at once.
     void SetIcon(IconoBandeja imagen, const std::string& texto);
+    // A notice that stays until it is cleared with an empty text: meanwhile the icon keeps the
+    // error picture and its tooltip opens with the notice, whatever is set in between; clearing
+    // it brings back the picture and text set last.
+    void setAviso(const std::string& aviso);
+    const std::string& aviso() const { return aviso_; }
     void ShowBalloonTip(const std::string& pstrMessage, IconoGlobo penIcon,
                         const std::string& pstrTitle, int plngTimeout);
     void delIcon();
@@ -43,10 +49,15 @@ class clsSystray : public QObject {
     void BalloonClicked();
 
   private:
+    // Writes the picture and the tooltip shown into the record, then hands on the change.
+    void mostrar(int banderas);
     void modificar(int banderas);
+    IconoBandeja iconoMostrado() const { return aviso_.empty() ? icono_ : IconoBandeja::pctError; }
 
     std::unique_ptr<AreaNotificacion> area_;
     NotificacionBandeja notificacionBandeja_;
-    std::string tooltip_;
+    IconoBandeja icono_ = IconoBandeja::ventana;  // the picture set last
+    std::string tooltip_;                         // the text set last
+    std::string aviso_;
     bool presente_ = false;
 };

@@ -44,6 +44,36 @@ TEST_F(Bandeja, SetIconCambiaImagenYTooltipALaVez) {
     EXPECT_EQ(SysTray->TooltipText(), "Error de conexion");
 }
 
+// What the exchange sets while entries are set aside must not hide them; once they are dealt
+// with, the icon tells the exchange's latest state again.
+TEST_F(Bandeja, UnAvisoMantieneLaImagenDeErrorHastaQueSeQuitaYLuegoVuelveLoUltimo) {
+    SysTray->Init("Sincronizador Orbeta");
+    SysTray->SetIcon(IconoBandeja::pctOK, "Sincronizacion satisfactoria");
+    SysTray->setAviso("2 entradas apartadas");
+    EXPECT_EQ(ultima().registro.banderas,
+              NotificacionBandeja::kIcono | NotificacionBandeja::kTooltip);
+    EXPECT_EQ(ultima().registro.icono, IconoBandeja::pctError);
+    EXPECT_EQ(ultima().registro.tooltip, "2 entradas apartadas\nSincronizacion satisfactoria");
+
+    SysTray->SetIcon(IconoBandeja::pctConected, "Conectado");
+    EXPECT_EQ(ultima().registro.icono, IconoBandeja::pctError);
+    EXPECT_EQ(ultima().registro.tooltip, "2 entradas apartadas\nConectado");
+    SysTray->setTooltipText("");
+    EXPECT_EQ(ultima().registro.icono, IconoBandeja::pctError);
+    EXPECT_EQ(ultima().registro.tooltip, "2 entradas apartadas");
+    EXPECT_EQ(SysTray->TooltipText(), "2 entradas apartadas");
+
+    const std::size_t llamadas = area->llamadas.size();
+    SysTray->setAviso("2 entradas apartadas");  // set again after every step
+    EXPECT_EQ(area->llamadas.size(), llamadas);
+
+    SysTray->SetIcon(IconoBandeja::pctOK, "Sincronizacion satisfactoria");
+    SysTray->setAviso("");
+    EXPECT_EQ(ultima().registro.icono, IconoBandeja::pctOK);
+    EXPECT_EQ(ultima().registro.tooltip, "Sincronizacion satisfactoria");
+    EXPECT_EQ(SysTray->TooltipText(), "Sincronizacion satisfactoria");
+}
+
 TEST_F(Bandeja, LosTextosSeCortanALosCamposDelRegistroContandoCaracteres) {
     SysTray->Init("");
     std::string largo;

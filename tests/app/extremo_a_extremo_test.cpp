@@ -99,6 +99,66 @@ TEST_F(DosSucursales, LosCaracteresDeWindows1252LleganIntactosALaOtraSucursal) {
 
 namespace {
 
+// Steps started and timer ticks of a node, counted while it runs on its own timer.
+struct Ritmo {
+    explicit Ritmo(Sincronizador& nodo)
+        : pasos_(QObject::connect(&nodo.ciclo, &CicloSincronizacion::pasoIniciado,
+                                  [this] { ++pasos; })),
+          ticks_(QObject::connect(&nodo.ciclo.timerOps(), &QTimer::timeout, [this] { ++ticks; })) {}
+    ~Ritmo() {
+        QObject::disconnect(pasos_);
+        QObject::disconnect(ticks_);
+    }
+    int pasos = 0;
+    int ticks = 0;
+
+  private:
+    QMetaObject::Connection pasos_, ticks_;
+};
+
+}  // namespace
+
+// A backlog drains without waiting for the timer: after a step that moved a full batch the next
+// one starts at once. With the strict pace, every step waits for its tick.
+TEST_F(DosSucursales, UnAtrasoSeVaciaSinEsperarAlReloj) {
+    for (const bool estricto : {false, true}) {
+        SCOPED_TRACE(estricto ? "ritmo estricto" : "drenaje");
+        DAO_Conexion& dao1 = sucursal1->gConexion;
+        dao1.comando("DELETE FROM ConGen");
+        Conexion base2;
+        base2.abrir(rutaBase(carpeta2));
+        base2.ejecutar("DELETE FROM ConGen");
+        for (int i = 0; i < 130; ++i)
+            encolarParaSucursal2(dao1, 24, {"0", "concepto " + std::to_string(i), "Ingreso"});
+        Ritmo ritmo1(*sucursal1), ritmo2(*sucursal2);
+        for (Sincronizador* nodo : {sucursal1.get(), sucursal2.get()}) {
+            nodo->ciclo.setDrenaje(!estricto);
+            nodo->ciclo.timerOps().start(estricto ? 100 : 1000);
+        }
+        EXPECT_TRUE(esperarHasta(
+            [&] { return consultar(carpeta2, "SELECT COUNT(*) FROM ConGen") == Filas{{"130"}}; }));
+        for (Sincronizador* nodo : {sucursal1.get(), sucursal2.get()}) nodo->ciclo.timerOps().stop();
+        esperarHasta([&] {
+            return !sucursal1->estado.ocupado && !sucursal2->estado.ocupado &&
+                   !sucursal1->intercambio.esperandoConexion() &&
+                   !sucursal2->intercambio.esperandoConexion();
+        });
+        if (estricto) {
+            EXPECT_LE(ritmo1.pasos, ritmo1.ticks);
+            EXPECT_LE(ritmo2.pasos, ritmo2.ticks);
+        } else {
+            // At the timer's pace the sender alone needs three cycles (nine ticks) for its three
+            // batches. Draining, the receiver starts getting them at its fourth tick at the
+            // latest (getData is its first step) and takes every batch in that tick.
+            EXPECT_LE(ritmo1.ticks, 6);
+            EXPECT_LE(ritmo2.ticks, 6);
+            EXPECT_GT(ritmo2.pasos, 2 * ritmo2.ticks);
+        }
+    }
+}
+
+namespace {
+
 const DatosNodo kFonda{
     .cliente = "900123456", .sucursal = "00001", .regimen = "Comun", .fecha = "2024-03-07"};
 const DatosNodo kAsadero{

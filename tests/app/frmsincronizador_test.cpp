@@ -2,72 +2,25 @@
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 
+#include "comun/reloj.h"
 #include "comun/utilidades.h"
-#include "nodo_prueba.h"
+#include "ventana_prueba.h"
 
 namespace {
-
-// Answers every message box the window opens, and keeps its text.
-class RespondeMensajes {
-  public:
-    RespondeMensajes() {
-        QObject::connect(&reloj_, &QTimer::timeout, [this] {
-            if (auto* caja = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-                textos.push_back(caja->text().toStdString());
-                caja->accept();
-            }
-        });
-        reloj_.start(0);
-    }
-    std::vector<std::string> textos;
-
-  private:
-    QTimer reloj_;
-};
-
-template <typename T>
-T* control(QWidget& ventana, const char* nombre) {
-    T* c = ventana.findChild<T*>(QString::fromLatin1(nombre));
-    EXPECT_NE(c, nullptr) << nombre;
-    return c;
-}
-
-class Ventana : public CarpetaDeNodo {
-  protected:
-    void SetUp() override {
-        CarpetaDeNodo::SetUp();
-        auto area = std::make_unique<AreaNotificacionGrabadora>();
-        bandeja = area.get();
-        ventana = std::make_unique<frmSincronizador>(std::move(area),
-                                                     Servidor{"127.0.0.1", servidor.puerto()});
-    }
-    void TearDown() override {
-        ventana.reset();
-        EXPECT_EQ(respuestas.textos, std::vector<std::string>{});
-        CarpetaDeNodo::TearDown();
-    }
-
-    RespondeMensajes respuestas;
-    ServidorPrueba servidor;
-    AreaNotificacionGrabadora* bandeja = nullptr;
-    std::unique_ptr<frmSincronizador> ventana;
-};
 
 TEST_F(Ventana, TituloControlesEnSuLugarEImagenes) {
     EXPECT_EQ(ventana->windowTitle(), "Sincronizador V3.0");
     EXPECT_FALSE(ventana->windowIcon().isNull());
-    EXPECT_EQ(ventana->size(), QSize(583, 542));
+    EXPECT_EQ(ventana->size(), QSize(583, 577));
     const std::pair<const char*, QRect> lugares[] = {
         {"lblDatos", {8, 48, 569, 105}},        {"Command1", {360, 8, 169, 33}},
         {"txtConsole", {8, 160, 545, 353}},     {"lblState", {8, 520, 561, 17}},
         {"pctDisconected", {560, 160, 17, 17}}, {"pctConected", {560, 184, 17, 17}},
         {"pctOK", {560, 208, 17, 17}},          {"pctError", {560, 232, 17, 17}},
+        {"lblSituacion", {8, 544, 465, 25}},    {"cmdApartadas", {480, 544, 97, 25}},
     };
     for (const auto& [nombre, lugar] : lugares) {
         if (QWidget* c = control<QWidget>(*ventana, nombre)) {
@@ -132,6 +85,56 @@ TEST_F(Ventana, UnPasoSeVeEnLaConsolaYEnLaBandejaYCerrarQuitaElIcono) {
     EXPECT_FALSE(s.SysTray.presente());
 }
 
+constexpr double kMediodia = 45358.5;  // 7 March 2024, 12:00
+constexpr double kSegundo = 1.0 / 86400;
+
+// The console empties at every step; the status line stays, read again after each exchange and
+// each apply pass, and its time since the last exchange goes on counting between steps.
+TEST_F(Ventana, LaLineaDeSituacionSeRenuevaTrasCadaPasoYSigueContandoElTiempo) {
+    Reloj::fijar(kMediodia);
+    servidor.agregar({"HTTP/1.0 200 OK\r\n\r\ndato=[" + registroRecibido("55", "7", "x") + "," +
+                      registroRecibido("56", "7", "y") + "]"});
+    servidor.agregar({"HTTP/1.0 200 OK\r\n\r\ndato=[]"});
+    ASSERT_TRUE(ventana->arrancar());
+    Sincronizador& s = ventana->sincronizador();
+    s.ciclo.timerOps().stop();
+    auto* linea = control<QLabel>(*ventana, "lblSituacion");
+    auto* consola = control<QPlainTextEdit>(*ventana, "txtConsole");
+    EXPECT_EQ(linea->text().toStdString(),
+              "Por enviar: 0 · Por aplicar: 0 · Apartadas: 0 · Último intercambio: ninguno");
+
+    ASSERT_TRUE(correrPaso(s));  // getData: two records, whose receipts are queued
+    EXPECT_EQ(linea->text().toStdString(),
+              "Por enviar: 2 · Por aplicar: 2 · Apartadas: 0 · Último intercambio: hace 0 s");
+    Reloj::fijar(kMediodia + 75 * kSegundo);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return linea->text().endsWith("hace 1 min 15 s"); }, 3000))
+        << linea->text().toStdString();
+
+    ASSERT_TRUE(correrPaso(s));  // setData: the receipts go out, the server confirms none
+    EXPECT_TRUE(consola->toPlainText().contains("servicio/setData"));
+    EXPECT_EQ(linea->text().toStdString(),
+              "Por enviar: 2 · Por aplicar: 2 · Apartadas: 0 · Último intercambio: hace 0 s");
+
+    s.ciclo.timerOps_Timer();  // the apply pass
+    EXPECT_EQ(linea->text().toStdString(),
+              "Por enviar: 2 · Por aplicar: 0 · Apartadas: 0 · Último intercambio: hace 0 s");
+}
+
+TEST_F(Ventana, UnaBaseQueNoSePuedeLeerSeDiceEnLaLineaDeSituacionSinParar) {
+    ASSERT_TRUE(ventana->arrancar());
+    ventana->sincronizador().ciclo.timerOps().stop();
+    base.ejecutar("DROP TABLE ERRORES_SINCRONIZADOR");
+    QTest::mouseClick(control<QPushButton>(*ventana, "cmdApartadas"), Qt::LeftButton);
+    const QString linea = control<QLabel>(*ventana, "lblSituacion")->text();
+    EXPECT_TRUE(linea.startsWith("No se pudo leer la base de datos (Error "))
+        << linea.toStdString();
+    EXPECT_TRUE(linea.endsWith(") · Último intercambio: ninguno")) << linea.toStdString();
+    auto* dialogo = ventana->findChild<frmApartadas*>();
+    ASSERT_NE(dialogo, nullptr);
+    EXPECT_TRUE(dialogo->isVisible());
+    EXPECT_TRUE(control<QLabel>(*dialogo, "lblResumen")->text().startsWith("No se pudo leer"));
+}
+
 TEST(VentanaSinConfiguracion, AvisaNoEmpiezaElCicloYLaBandejaQuedaEnConectando) {
     CarpetaTemporal vacia;
     CarpetaPrograma::fijar(vacia.ruta().string());
@@ -147,6 +150,8 @@ TEST(VentanaSinConfiguracion, AvisaNoEmpiezaElCicloYLaBandejaQuedaEnConectando) 
     EXPECT_EQ(control<QPlainTextEdit>(ventana, "txtConsole")->toPlainText(),
               "No se encuentra la base de datos\n");
     EXPECT_FALSE(ventana.sincronizador().ciclo.timerOps().isActive());
+    EXPECT_EQ(control<QLabel>(ventana, "lblSituacion")->text().toStdString(),
+              "No se pudo leer la base de datos (no está abierta) · Último intercambio: ninguno");
     ASSERT_FALSE(llamadas.empty());
     EXPECT_EQ(llamadas.front().accion, AccionBandeja::agregar);
     EXPECT_EQ(llamadas.back().registro.icono, IconoBandeja::pctDisconected);

@@ -136,6 +136,7 @@ TEST_P(FallasDelServidor, NadaSeGuardaYElCicloSigue) {
     EXPECT_EQ(estadosBandeja(*bandeja), falla.bandeja);
     EXPECT_EQ(filasEnCola(), 0);
     EXPECT_FALSE(nodo->estado.ocupado);
+    EXPECT_EQ(intercambiosTerminados, 1);
 
     paso();
     EXPECT_EQ(interfaz.lineasConsola, Lineas{"No hay datos para enviar"});
@@ -200,6 +201,7 @@ TEST_F(ConversacionConElServidor,
     EXPECT_EQ(pasos, std::vector<int>{0});  // busy ticks start no step
     EXPECT_EQ(interfaz.lineasConsola,
               mas(traza, {"Sin respuesta completa del servidor: no cerro la conexion"}));
+    EXPECT_EQ(intercambiosTerminados, 1);
 
     paso();  // setData: nothing to send
     EXPECT_EQ(interfaz.lineasConsola, Lineas{"No hay datos para enviar"});
@@ -210,6 +212,7 @@ TEST_F(ConversacionConElServidor,
     EXPECT_EQ(pasos, (std::vector<int>{0, 1, 2, 0}));
     EXPECT_EQ(interfaz.lineasConsola.back(), entradaRespuesta(respuesta));
     EXPECT_EQ(filasEnCola(), 2);  // the record and its receipt
+    EXPECT_EQ(intercambiosTerminados, 2);
 }
 
 TEST_F(ConversacionConElServidor, UnaRespuestaDeMasDe64MBSeDescartaYSeCierraLaConexion) {
@@ -220,6 +223,7 @@ TEST_F(ConversacionConElServidor, UnaRespuestaDeMasDe64MBSeDescartaYSeCierraLaCo
     EXPECT_FALSE(nodo->estado.ocupado);
     EXPECT_TRUE(nodo->estado.bufferRespuesta.empty());
     EXPECT_EQ(estadosBandeja(*bandeja).back().first, IconoBandeja::pctError);
+    EXPECT_EQ(intercambiosTerminados, 1);
     paso();
     EXPECT_EQ(pasos, (std::vector<int>{0, 1}));
 }
@@ -262,6 +266,7 @@ TEST_F(ConversacionConElServidor,
     EXPECT_FALSE(nodo->estado.ocupado);
     EXPECT_EQ(estadosBandeja(*bandeja),
               (EstadosBandeja{{IconoBandeja::pctError, "Error de conexion"}}));
+    EXPECT_EQ(intercambiosTerminados, 1);
 }
 
 }  // namespace

@@ -31,6 +31,12 @@ void crearNodo(const std::filesystem::path& carpeta, const std::string& sucursal
     crearNodo(carpeta, DatosNodo{.sucursal = sucursal});
 }
 
+void apartarEntrada(Conexion& base, const FalloSincronizacion& fallo, const std::string& registro) {
+    ErroresSincronizador errores(base);
+    for (int i = 0; i < 3; ++i) errores.anotarFallo(fallo);
+    errores.apartar(fallo, registro);
+}
+
 bool correrPaso(Sincronizador& nodo) {
     nodo.ciclo.timerOps_Timer();
     return esperarHasta([&nodo] {
@@ -54,6 +60,8 @@ void NodoPrueba::SetUp() {
         pasos.push_back(paso);
         interfaz.lineasConsola.clear();  // as the window empties its console
     });
+    QObject::connect(&nodo->intercambio, &Intercambio::intercambioTerminado,
+                     [this] { ++intercambiosTerminados; });
     ASSERT_TRUE(nodo->arrancar());
     nodo->ciclo.timerOps().stop();
     interfaz.lineasConsola.clear();

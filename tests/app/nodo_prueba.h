@@ -13,6 +13,7 @@
 #include "apoyo/base_temporal.h"
 #include "apoyo/interfaz_grabadora.h"
 #include "app/sincronizador.h"
+#include "db/errores_sincronizador.h"
 #include "servidor_prueba.h"
 #include "tray/area_notificacion_grabadora.h"
 
@@ -34,6 +35,11 @@ void prepararNodo(Conexion& base, const std::string& rutaBase, const std::filesy
 void crearNodo(const std::filesystem::path& carpeta, const DatosNodo& nodo);
 // The same for branch `sucursal` of client 900123456.
 void crearNodo(const std::filesystem::path& carpeta, const std::string& sucursal);
+
+// The failure counted three times and then set aside, as the apply pass and the receiving side
+// do; `registro` is the text kept of a received record.
+void apartarEntrada(Conexion& base, const FalloSincronizacion& fallo,
+                    const std::string& registro = {});
 
 // One tick of the node's cycle, then the end of the exchange it opened, if any (true).
 bool correrPaso(Sincronizador& nodo);
@@ -59,6 +65,7 @@ class NodoPrueba : public CarpetaDeNodo {
     AreaNotificacionGrabadora* bandeja = nullptr;
     std::unique_ptr<Sincronizador> nodo;
     std::vector<int> pasos;  // the steps started, in order
+    int intercambiosTerminados = 0;
 };
 
 using EstadosBandeja = std::vector<std::pair<IconoBandeja, std::string>>;

@@ -3,66 +3,103 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
-#include <random>
-#include <thread>
-
 #include "ado/transaccion.h"
 #include "apoyo/cola_entrante.h"
 #include "apoyo/filas_de_texto.h"
 #include "comun/interfaz.h"
 
-// A process killed at any moment of a pass loses nothing and applies nothing twice.
+// A process killed at any moment of a pass loses nothing and applies nothing twice: killed
+// inside a group (rows applied, not committed) or right after a group was committed, at chosen
+// points, the next pass applies exactly what the killed one did not commit.
 class AplicarCaida : public ColaEntrante {
   protected:
     static constexpr int kFilas = 300;
+    static constexpr int kFallida = 150;  // set aside at its first failure: its group commits
 
     void SetUp() override {
         ColaEntrante::SetUp();
-        Transaccion transaccion(base);
-        for (int i = 1; i <= kFilas; ++i)
-            encolar(i, 2, i % 10 == 0 ? 12 : 8, "A",
-                    {Variante("0"), Variante("m" + std::to_string(i)), Variante("Papa")});
-        transaccion.confirmar();
+        fijarAjuste("Intentos Sincronizador", "1");
     }
 
-    // A pass in a child process, killed after `espera`; whether the child finished first.
-    bool pasadaInterrumpida(std::chrono::milliseconds espera) {
+    // Third parties first, then a movement whose date is not a date (it fails and is set aside),
+    // then cash concepts: in the pass's order, the failing row is in the middle.
+    void llenarCola() {
+        Transaccion t(base);
+        for (const char* tabla : {"COMUNICACIONES", "Terceros", "ConGen", "ERRORES_SINCRONIZADOR"})
+            base.ejecutar(std::string("DELETE FROM ") + tabla);
+        for (int i = 1; i <= kFilas; ++i) {
+            if (i < kFallida)
+                encolar(i, 2, 12, "A",
+                        {Variante("0"), Variante("CC-" + std::to_string(i)), Variante("Ana")});
+            else if (i == kFallida)
+                encolar(i, 2, 16, "A",
+                        {Variante(""), Variante(""), Variante("Papa"), Variante("Remision"),
+                         Variante(""), Variante(""), Variante("x"), Variante("5")});
+            else
+                encolar(i, 2, 24, "A", {Variante("0"), Variante("c" + std::to_string(i))});
+        }
+        t.confirmar();
+    }
+
+    // A pass in a child process that kills itself at the chosen point: after `filas` rows were
+    // applied, before their commit (`alConfirmar` false), or right after a commit. Whether it was
+    // killed there.
+    bool pasadaInterrumpida(long filas, bool alConfirmar) {
         const pid_t hijo = fork();
         if (hijo == 0) {
             InterfazMuda muda;
             DAO_Conexion propio(muda);
             propio.setDataFile(rutaBase());
             propio.conectar();
+            propio.alAvanzarPasada = [&](long aplicadas, long, bool confirmando) {
+                if (aplicadas == filas && confirmando == alConfirmar) raise(SIGKILL);
+            };
             propio.aplicarComunicacion();
             _exit(0);
         }
-        std::this_thread::sleep_for(espera);
-        kill(hijo, SIGKILL);
         int estado = 0;
         waitpid(hijo, &estado, 0);
-        return WIFEXITED(estado) && WEXITSTATUS(estado) == 0;
+        return WIFSIGNALED(estado) && WTERMSIG(estado) == SIGKILL;
     }
 
-    int pendientes() {
-        return static_cast<int>(
-            base.consultar("SELECT * FROM COMUNICACIONES WHERE Funcion <> 'X'").RecordCount());
+    // The rows the pass wrote: third parties and cash concepts, and how many of them differ.
+    Filas escritas() {
+        return consultarFilas(
+            base,
+            "SELECT (SELECT COUNT(*) FROM Terceros) + (SELECT COUNT(*) FROM ConGen), "
+            "(SELECT COUNT(DISTINCT IdDocumento) FROM Terceros) + "
+            "(SELECT COUNT(DISTINCT Concepto) FROM ConGen)");
+    }
+    long marcadas() {
+        return std::stol(
+            consultarFilas(base, "SELECT COUNT(*) FROM COMUNICACIONES WHERE Funcion = 'X'")[0][0]);
     }
 };
 
 TEST_F(AplicarCaida, CadaFilaSeAplicaUnaSolaVezAunqueElProcesoMuera) {
-    std::mt19937 azar(20261212);
-    std::uniform_int_distribution<int> milisegundos(5, 120);
-    int interrupciones = 0;
-    while (pendientes() > 0 && interrupciones < 60) {
-        if (!pasadaInterrumpida(std::chrono::milliseconds(milisegundos(azar)))) ++interrupciones;
+    struct Caso {
+        const char* nombre;
+        long filas;
+        bool alConfirmar;
+        long quedanAplicadas;  // rows committed before the kill
+    } casos[] = {
+        {"dentro del grupo, tras la primera fila", 1, false, 0},
+        {"dentro del grupo, tras cien filas", 100, false, 0},
+        {"justo despues de confirmar el grupo de la fila apartada", kFallida - 1, true,
+         kFallida - 1},
+        {"dentro del grupo siguiente", kFallida + 50, false, kFallida - 1},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        llenarCola();
+        ASSERT_TRUE(pasadaInterrumpida(c.filas, c.alConfirmar));
+        // What was committed is whole: each marked row has its third party, and no other is there.
+        EXPECT_EQ(marcadas(), c.quedanAplicadas);
+        EXPECT_EQ(escritas(),
+                  (Filas{{std::to_string(c.quedanAplicadas), std::to_string(c.quedanAplicadas)}}));
+
+        dao.aplicarComunicacion();  // whatever is left
+        EXPECT_EQ(marcadas(), kFilas - 1);
+        EXPECT_EQ(escritas(), (Filas{{std::to_string(kFilas - 1), std::to_string(kFilas - 1)}}));
     }
-    dao.aplicarComunicacion();  // whatever is left
-    EXPECT_GT(interrupciones, 0);
-    EXPECT_EQ(pendientes(), 0);
-    EXPECT_EQ(
-        consultarFilas(base, "SELECT COUNT(*), COUNT(DISTINCT Codigo) FROM MovInv"),
-        (Filas{{std::to_string(kFilas - kFilas / 10), std::to_string(kFilas - kFilas / 10)}}));
-    EXPECT_EQ(consultarFilas(base, "SELECT COUNT(*), COUNT(DISTINCT IdDocumento) FROM Terceros"),
-              (Filas{{std::to_string(kFilas / 10), std::to_string(kFilas / 10)}}));
 }

@@ -1,0 +1,66 @@
+#include "app/resumen_nodo.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/consola.h"
+
+namespace {
+
+constexpr long kMinuto = 60, kHora = 60 * kMinuto, kDia = 24 * kHora;
+
+// "12 s", "3 min 5 s", "2 h 5 min", "1 día 4 h": two units, enough to see it advance.
+std::string transcurrido(long segundos) {
+    const auto n = [](long valor) { return std::to_string(valor); };
+    if (segundos < kMinuto) return n(segundos) + " s";
+    if (segundos < kHora) return n(segundos / kMinuto) + " min " + n(segundos % kMinuto) + " s";
+    if (segundos < kDia)
+        return n(segundos / kHora) + " h " + n(segundos % kHora / kMinuto) + " min";
+    const long dias = segundos / kDia;
+    return n(dias) + (dias == 1 ? " día " : " días ") + n(segundos % kDia / kHora) + " h";
+}
+
+std::string ultimoIntercambio(const EstadoSincronizacion& estado, double ahora) {
+    std::optional<double> ultimo = estado.getData;
+    if (estado.setData && (!ultimo || *estado.setData > *ultimo)) ultimo = estado.setData;
+    if (!ultimo) return "Último intercambio: ninguno";
+    // A clock set back shows no negative time.
+    const long segundos = std::max(0L, std::lround((ahora - *ultimo) * kDia));
+    return "Último intercambio: hace " + transcurrido(segundos);
+}
+
+}  // namespace
+
+void ResumenNodo::leer(DAO_Conexion& dao) {
+    if (!dao.conexion().abierta()) {  // no database was found at start-up
+        situacion_.reset();
+        error_ = "no está abierta";
+        return;
+    }
+    try {
+        situacion_ = dao.getSituacion();
+        error_.clear();
+        apartadas_ = static_cast<long>(situacion_->apartadas.size());
+    } catch (const std::exception& e) {
+        situacion_.reset();
+        error_ = lineaDeError(e);
+    }
+}
+
+std::string ResumenNodo::linea(const EstadoSincronizacion& estado, double ahora) const {
+    std::string cuentas;
+    if (situacion_) {
+        cuentas = "Por enviar: " + std::to_string(situacion_->salidaPendientes) +
+                  " · Por aplicar: " + std::to_string(situacion_->entradaPendientes) +
+                  " · Apartadas: " + std::to_string(situacion_->apartadas.size()) + " · ";
+    } else if (!error_.empty()) {
+        cuentas = "No se pudo leer la base de datos (" + error_ + ") · ";
+    }
+    return cuentas + ultimoIntercambio(estado, ahora);
+}
+
+std::string ResumenNodo::aviso() const {
+    if (apartadas_ == 0) return {};
+    return std::to_string(apartadas_) +
+           (apartadas_ == 1 ? " entrada apartada" : " entradas apartadas");
+}

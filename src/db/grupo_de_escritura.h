@@ -1,0 +1,73 @@
+// Writes made in groups: one write transaction holds many units (a queue row applied with its
+// mark, a received record with its receipt), and is committed once it has held the database's
+// write lock long enough, so that one disk flush serves many rows and the point of sale, which
+// writes the same file, never waits long for it.
+#pragma once
+
+#include <chrono>
+#include <optional>
+
+#include "ado/conexion.h"
+#include "ado/transaccion.h"
+
+// Use, one unit at a time (each under its own savepoint, see `PuntoDeGuardado`):
+//
+//     GrupoDeEscritura grupo(conexion, anterior);
+//     for (...) {
+//         grupo.abrir();
+//         PuntoDeGuardado unidad(conexion);
+//         ...                      // the unit's writes
+//         unidad.liberar();
+//         grupo.unidadHecha();     // commits when the group is old or big enough
+//     }
+//     grupo.confirmar();           // what is left
+//
+// Between the commit of one group and the start of the next the lock stays free as long as the
+// group held it, kPausa at most: after a group of kRetencion, a writer that waits for the lock
+// (SQLite's busy handler polls at growing intervals, 20 ms at most until its first 53 ms) finds
+// it free, so that it waits at most about kRetencion + kPausa; short groups (an answer of a few
+// records) leave as much free time as they take.
+class GrupoDeEscritura {
+  public:
+    static constexpr std::chrono::milliseconds kRetencion{50};  // the lock held at most
+    static constexpr std::chrono::milliseconds kPausa{20};      // free between two groups
+    static constexpr int kUnidadesMaximas = 1000;
+
+    using Reloj = std::chrono::steady_clock;
+
+    // When the connection's previous group ended and how long it held the lock, kept by the
+    // connection's owner across groups (of one pass, of the next pass, of receiving), so that the
+    // pause holds between them.
+    struct Anterior {
+        std::optional<Reloj::time_point> cierre;
+        Reloj::duration retencion{};
+    };
+
+    GrupoDeEscritura(Conexion& conexion, Anterior& anterior)
+        : conexion_(conexion), anterior_(anterior) {}
+
+    // Begins the transaction unless one is open; after a group committed just now, first
+    // leaves the lock free for kPausa.
+    void abrir();
+    bool abierto() const { return transaccion_.has_value(); }
+    // The open transaction was given up by SQLite (a full disk, an I/O error): every unit of
+    // the group is lost, none was committed.
+    bool perdido() const { return transaccion_ && !transaccion_->viva(); }
+    // One more unit is in the group; commits it when it has held the lock for kRetencion or holds
+    // kUnidadesMaximas units. True when it committed.
+    bool unidadHecha();
+    // Commits the group (nothing to do when none is open). Raises the database's error; the
+    // group is then rolled back.
+    void confirmar();
+    // Rolls the group back now.
+    void descartar();
+
+  private:
+    void cerrado();
+
+    Conexion& conexion_;
+    std::optional<Transaccion> transaccion_;
+    Reloj::time_point inicio_{};
+    Anterior& anterior_;
+    int unidades_ = 0;
+};
