@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "apoyo/dao_temporal.h"
+#include "comun/nodo_central.h"
 #include "nodo_prueba.h"
 
 namespace {
@@ -32,9 +33,9 @@ class Resumen : public DaoTemporal {
 };
 
 TEST_F(Resumen, CuentaLoQueEsperaSalirYAplicarseSinLoApartado) {
-    fila(kEsteNodo, "000000000000000");
+    fila(kEsteNodo, kServidorCentral);
     fila(kEsteNodo, kOtroNodo);
-    fila(kEsteNodo, "000000000000000", true);  // sent: no longer waits
+    fila(kEsteNodo, kServidorCentral, true);  // sent: no longer waits
     fila(kOtroNodo, kEsteNodo);
     const long apartada = fila(kOtroNodo, kEsteNodo);
     apartarEntrada(base, {EtapaError::aplicacion, apartada, "", 12, kOtroNodo, 13, "Tipo"});
