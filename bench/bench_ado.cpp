@@ -9,6 +9,7 @@
 
 #include "ado/conexion.h"
 #include "ado/funciones_jet.h"
+#include "ado/transaccion.h"
 #include "base_nueva.h"
 
 namespace {
@@ -56,9 +57,9 @@ BENCHMARK(BM_SqliteDirectoInsertFilaDeCola)->UseRealTime()->Unit(benchmark::kMic
 void BM_QueryInstantaneaDeMilFilas(benchmark::State& estado) {
     Conexion c;
     c.abrir(baseNueva("ado-instantanea"));
-    c.iniciarTransaccion();
+    Transaccion transaccion(c);
     for (long n = 0; n < 1000; ++n) c.ejecutar(filaDeCola(n));
-    c.confirmarTransaccion();
+    transaccion.confirmar();
     for (auto _ : estado) {
         Recordset rs = c.consultar("SELECT * FROM COMUNICACIONES");
         benchmark::DoNotOptimize(rs.RecordCount());
@@ -71,13 +72,13 @@ BENCHMARK(BM_QueryInstantaneaDeMilFilas)->Unit(benchmark::kMillisecond);
 void BM_ActualizableAgregarUnaFila(benchmark::State& estado) {
     Conexion c;
     c.abrir(baseNueva("ado-actualizable-" + std::to_string(estado.range(0))));
-    c.iniciarTransaccion();
+    Transaccion transaccion(c);
     for (long n = 0; n < estado.range(0); ++n)
         c.ejecutar(
             "INSERT INTO MovInv (Codigo, Nombre, Cantidad, Fecha) VALUES (?, 'Papa', 1, "
             "#2024/03/05#)",
             {Variante(std::to_string(n))});
-    c.confirmarTransaccion();
+    transaccion.confirmar();
     for (auto _ : estado) {
         Recordset rs = c.abrirActualizable("MovInv");
         rs.AddNew();

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "ado/transaccion.h"
 #include "base_nueva.h"
 #include "comun/interfaz.h"
 #include "comun/nodo_central.h"
@@ -52,7 +53,7 @@ class BaseDeCola {
         sql += ") VALUES (?, 6, ?, ?, 'A', ?";
         for (int i = 1; i <= 40; ++i) sql += ", ?";
         sql += ")";
-        dao.conexion().iniciarTransaccion();
+        Transaccion transaccion(dao.conexion());
         for (long k = 0; k < n; ++k) {
             std::vector<Variante> valores{Variante(servicio), Variante(origen), Variante(destino),
                                           Variante(enviado)};
@@ -60,7 +61,7 @@ class BaseDeCola {
             valores.emplace_back(recibidas ? numerado("s", ++agregadas_) : "valor 40");
             dao.comando(sql, valores);
         }
-        dao.conexion().confirmarTransaccion();
+        transaccion.confirmar();
     }
 
     long ultimoId() {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "ado/conexion.h"
+#include "ado/transaccion.h"
 #include "base_nueva.h"
 #include "comun/interfaz.h"
 #include "db/dao_conexion.h"
@@ -71,11 +72,11 @@ std::string prepararBase(long lineasPrevias) {
     const std::string ruta = baseNueva("domicilios-" + std::to_string(lineasPrevias));
     Conexion c;
     c.abrir(ruta);
-    c.iniciarTransaccion();
+    Transaccion transaccion(c);
     catalogo(c);
     historia(c, lineasPrevias);
     pedidos(c);
-    c.confirmarTransaccion();
+    transaccion.confirmar();
     return ruta;
 }
 

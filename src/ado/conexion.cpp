@@ -173,18 +173,6 @@ Recordset Conexion::abrirActualizable(std::string_view sqlOTabla) {
     return rs;
 }
 
-void Conexion::iniciarTransaccion() {
-    estado_->iniciarTransaccion();
-}
-
-void Conexion::confirmarTransaccion() {
-    estado_->confirmarTransaccion();
-}
-
-void Conexion::revertirTransaccion() {
-    estado_->revertirTransaccion();
-}
-
 bool Conexion::enTransaccion() const {
     return estado_->enTransaccion();
 }

@@ -48,14 +48,8 @@ class Conexion {
     // An updatable set over a table, named alone or in a one-table SELECT.
     Recordset abrirActualizable(std::string_view sqlOTabla);
 
-    // BEGIN IMMEDIATE / COMMIT / ROLLBACK, what `Transaccion` (ado/transaccion.h) is built on;
-    // new code takes the guard, which cannot leave a transaction open on any path. Nesting is
-    // not supported (3003). COMMIT raises 3034 when there is no transaction, or when SQLite gave
-    // it up after a failure (a full disk, an I/O error): nothing of it was written, and until
-    // it is ended every statement is refused (3034) rather than run outside it.
-    void iniciarTransaccion();
-    void confirmarTransaccion();
-    void revertirTransaccion();
+    // Transactions are scopes: `Transaccion` (ado/transaccion.h) and, inside one,
+    // `PuntoDeGuardado` (ado/punto_de_guardado.h).
     // SQLite holds an open transaction: false once it committed, rolled back or gave it up.
     bool enTransaccion() const;
 

@@ -1,5 +1,6 @@
 // What a person does with what was set aside: try it again, or end it for good.
 
+#include "ado/transaccion.h"
 #include "comun/error_numerado.h"
 #include "db/dao_conexion.h"
 #include "db/fila_cola.h"
@@ -27,15 +28,10 @@ std::string DAO_Conexion::reintentarApartada(long id) {
     if (e->estado != "apartada")
         return "Entrada " + std::to_string(id) + " (" + nombreDe(*e) + ") no esta apartada (" +
                e->estado + "); nada que reintentar";
-    conexion_.iniciarTransaccion();
-    try {
-        if (e->etapa == EtapaError::recepcion) reponerRegistro(*e);
-        errores_.borrar(id);
-    } catch (...) {
-        conexion_.revertirTransaccion();
-        throw;
-    }
-    conexion_.confirmarTransaccion();
+    Transaccion transaccion(conexion_);
+    if (e->etapa == EtapaError::recepcion) reponerRegistro(*e);
+    errores_.borrar(id);
+    transaccion.confirmar();
     return "Entrada " + std::to_string(id) + " (" + nombreDe(*e) + ") " +
            (e->etapa == EtapaError::recepcion ? "vuelve a la cola como recien recibido"
                                               : "se intentara otra vez en la proxima pasada");
@@ -54,20 +50,15 @@ std::string DAO_Conexion::descartarApartada(long id) {
     if (!e) throw sinEntrada(id);
     if (e->estado == "descartada")
         return "Entrada " + std::to_string(id) + " (" + nombreDe(*e) + ") ya estaba descartada";
-    conexion_.iniciarTransaccion();
-    try {
-        if (e->etapa == EtapaError::aplicacion && e->idCola && e->estado != "omitido") {
-            const Variante idCola(static_cast<int32_t>(*e->idCola));
-            if (e->tabla == 0)
-                comando("DELETE FROM COMUNICACIONES WHERE ID = ?", {idCola});
-            else
-                comando("UPDATE COMUNICACIONES SET FUNCION = 'X' WHERE ID = ?", {idCola});
-        }
-        errores_.descartar(id);
-    } catch (...) {
-        conexion_.revertirTransaccion();
-        throw;
+    Transaccion transaccion(conexion_);
+    if (e->etapa == EtapaError::aplicacion && e->idCola && e->estado != "omitido") {
+        const Variante idCola(static_cast<int32_t>(*e->idCola));
+        if (e->tabla == 0)
+            comando("DELETE FROM COMUNICACIONES WHERE ID = ?", {idCola});
+        else
+            comando("UPDATE COMUNICACIONES SET FUNCION = 'X' WHERE ID = ?", {idCola});
     }
-    conexion_.confirmarTransaccion();
+    errores_.descartar(id);
+    transaccion.confirmar();
     return "Entrada " + std::to_string(id) + " (" + nombreDe(*e) + ") descartada";
 }

@@ -236,7 +236,7 @@ void DAO_Conexion::marcarAplicada(const FilaCola& fila) {
 // A skipped step is recorded with the row, in the row's own transaction: what the row did not
 // store is visible once the row is marked. When the record cannot be written, the step's error
 // ends the row instead.
-bool DAO_Conexion::paso(const std::function<void()>& accion) {
+bool DAO_Conexion::pasoHecho(const std::function<void()>& accion) {
     try {
         accion();
         return true;
@@ -254,6 +254,15 @@ bool DAO_Conexion::paso(const std::function<void()>& accion) {
                           e.descripcion());
         return false;
     }
+}
+
+void DAO_Conexion::guardarCampo(Recordset& rs, std::string_view columna, const Variante& valor) {
+    paso([&] { rs.Fields(columna).setValue(valor); });
+}
+
+void DAO_Conexion::guardarCampo(Recordset& rs, std::string_view columna,
+                                const std::function<Variante()>& valor) {
+    paso([&] { rs.Fields(columna).setValue(valor()); });
 }
 
 void DAO_Conexion::avisar(const std::string& texto) {

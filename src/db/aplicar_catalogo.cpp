@@ -32,9 +32,7 @@ void DAO_Conexion::aplicarInsumo(const FilaCola& fila, Recordset&) {
         return;
     }
     if (fila.funcion() != "A") return;
-    bool existe = false;
-    paso([&] { existe = existeInsumo(codigo, ""); });
-    if (existe) {
+    if (paso([&] { return existeInsumo(codigo, ""); }).value_or(false)) {
         paso([&] {
             comandoConValores(
                 "UPDATE insumos SET `Nombre` = ?, `Inventario` = ?, `Categoria` = ?, `Medida` = ? "
@@ -83,9 +81,7 @@ void DAO_Conexion::aplicarProducto(const FilaCola& fila, Recordset&) {
         return;
     }
     if (fila.funcion() != "A" || recortar(nombre).empty()) return;
-    bool existe = false;
-    paso([&] { existe = existeProducto(codigo, nombre); });
-    if (existe) {
+    if (paso([&] { return existeProducto(codigo, nombre); }).value_or(false)) {
         paso([&] {
             comandoConValores(
                 "UPDATE PRODUCTOS SET NombreProducto = ?, Categoria = ?, Negocio = ?, Impx = ?, "
@@ -97,9 +93,7 @@ void DAO_Conexion::aplicarProducto(const FilaCola& fila, Recordset&) {
         });
         return;
     }
-    bool hayInsumo = false;
-    paso([&] { hayInsumo = existeInsumo(codigo, nombre); });
-    if (!hayInsumo) {
+    if (!paso([&] { return existeInsumo(codigo, nombre); }).value_or(false)) {
         paso([&] {
             comandoConValores(
                 "INSERT INTO Insumos (Codigo, nombre, Tipo, Inventario, medida, Costo, UInvF, "
@@ -114,8 +108,8 @@ void DAO_Conexion::aplicarProducto(const FilaCola& fila, Recordset&) {
                  Variante("Ninguno"), Variante(0.0)});
         });
     }
-    std::string codigoInsumo;
-    paso([&] { codigoInsumo = getInsumoPorNombre(nombre).Codigo; });
+    const std::string codigoInsumo =
+        paso([&] { return getInsumoPorNombre(nombre).Codigo; }).value_or("");
     paso([&] {
         const std::string negocio = recortar(fila.texto(4)).empty() ? "PRODUCCION" : fila.texto(4);
         std::vector<Variante> valores{Variante(codigoInsumo),
@@ -156,28 +150,26 @@ void DAO_Conexion::aplicarReceta(const FilaCola& fila, Recordset& recetas) {
         });
         return;
     }
-    std::string codigoProducto;
-    bool completa = false;
-    paso([&] { codigoProducto = getInsumoPorNombre(producto).Codigo; });
+    const std::string codigoProducto =
+        paso([&] { return getInsumoPorNombre(producto).Codigo; }).value_or("");
     paso([&] { setPreparacion(codigoProducto); });
-    paso([&] { completa = existeInsumo("", producto) && existeInsumo("", insumo); });
-    if (!completa) return;
+    if (!paso([&] {
+             return existeInsumo("", producto) && existeInsumo("", insumo);
+         }).value_or(false))
+        return;
     paso([&] { recetas.AddNew(); });
-    auto guardar = [&](const char* columna, const Variante& valor) {
-        paso([&] { recetas.Fields(columna).setValue(valor); });
-    };
-    guardar("Consecutivo", Variante(0));
-    guardar("IdProducto", Variante(codigoProducto));
-    paso([&] { recetas.Fields("IdInsumo").setValue(Variante(getInsumoPorNombre(insumo).Codigo)); });
-    guardar("Producto", Variante(recortado(producto)));
-    guardar("Insumo", Variante(recortado(insumo)));
-    guardar("Cantidad", fila.campo(6));
-    guardar("medida", fila.campo(7));
-    guardar("Tipo", fila.campo(8));
-    guardar("NombreGrupo", Variante(recortado(fila.texto(10))));
+    guardarCampo(recetas, "Consecutivo", Variante(0));
+    guardarCampo(recetas, "IdProducto", Variante(codigoProducto));
+    guardarCampo(recetas, "IdInsumo", [&] { return Variante(getInsumoPorNombre(insumo).Codigo); });
+    guardarCampo(recetas, "Producto", Variante(recortado(producto)));
+    guardarCampo(recetas, "Insumo", Variante(recortado(insumo)));
+    guardarCampo(recetas, "Cantidad", fila.campo(6));
+    guardarCampo(recetas, "medida", fila.campo(7));
+    guardarCampo(recetas, "Tipo", fila.campo(8));
+    guardarCampo(recetas, "NombreGrupo", Variante(recortado(fila.texto(10))));
     const Variante& medidor = fila.campo(11);
-    guardar("Medidor",
-            medidor.esTexto() && medidor.textoCrudo().empty() ? Variante("UNIDAD") : medidor);
-    if (!fila.texto(12).empty()) guardar("Bmedidor", fila.campo(12));
+    guardarCampo(recetas, "Medidor",
+                 medidor.esTexto() && medidor.textoCrudo().empty() ? Variante("UNIDAD") : medidor);
+    if (!fila.texto(12).empty()) guardarCampo(recetas, "Bmedidor", fila.campo(12));
     paso([&] { recetas.Update(); });
 }

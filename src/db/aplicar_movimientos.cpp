@@ -24,42 +24,41 @@ std::string consultaDuplicado(const FilaCola& fila) {
 // Code 16: another branch's inventory movement, stored once in the day's movements as seen from
 // this side (its "Remision" is our "Recibo"), then the supply's cost set to its unit cost.
 void DAO_Conexion::aplicarMovimiento(const FilaCola& fila, Recordset& movimientos) {
-    double repetidos = 0;
-    paso([&] {
-        Recordset rs = QueryConValores(consultaDuplicado(fila), {Variante(fila.texto(3))});
-        for (; !rs.Eof(); rs.MoveNext()) repetidos += rs["ID"].aDouble();
-    });
+    const double repetidos =
+        paso([&] {
+            Recordset rs = QueryConValores(consultaDuplicado(fila), {Variante(fila.texto(3))});
+            double suma = 0;
+            for (; !rs.Eof(); rs.MoveNext()) suma += rs["ID"].aDouble();
+            return suma;
+        }).value_or(0);
     if (repetidos != 0) return;
     paso([&] { movimientos.AddNew(); });
-    std::string codigo;
-    paso([&] { codigo = getInsumoPorNombre(fila.texto(3)).Codigo; });
+    const std::string codigo =
+        paso([&] { return getInsumoPorNombre(fila.texto(3)).Codigo; }).value_or("");
     if (codigo.empty()) return;
 
     const bool recibo = fila.texto(4) == "Remision";
-    auto guardar = [&](const char* columna, const std::function<Variante()>& valor) {
-        paso([&] { movimientos.Fields(columna).setValue(valor()); });
-    };
-    guardar("Codigo", [&] { return Variante(codigo); });
-    guardar("Nombre", [&] { return fila.campo(3); });
-    guardar("Concepto", [&] { return Variante(recibo ? "Recibo" : "Remision"); });
-    guardar("Item", [&] { return Variante(0); });
-    guardar("Hora", [&] {
+    guardarCampo(movimientos, "Codigo", [&] { return Variante(codigo); });
+    guardarCampo(movimientos, "Nombre", [&] { return fila.campo(3); });
+    guardarCampo(movimientos, "Concepto", [&] { return Variante(recibo ? "Recibo" : "Remision"); });
+    guardarCampo(movimientos, "Item", [&] { return Variante(0); });
+    guardarCampo(movimientos, "Hora", [&] {
         return fila.campo(6).esFecha() ? fila.campo(6)
                                        : Variante(formatearFecha(Reloj::ahora(), "HH:mm:ss"));
     });
-    guardar("Fecha", [&] { return fila.campo(7); });
-    guardar("Cantidad",
-            [&] { return Variante(std::fabs(fila.campo(8).aDouble()) * (recibo ? 1 : -1)); });
-    guardar("Detalle", [&] { return fila.campo(9); });
-    guardar("Usuario", [&] { return fila.campo(10); });
-    guardar("Control", [&] { return fila.campo(11); });
-    guardar("Costo", [&] { return fila.campo(12); });
-    guardar("unidad", [&] { return fila.campo(13); });
-    guardar("Antecedente", [&] { return fila.campo(14); });
-    guardar("Confirmado", [&] { return Variante(false); });
-    guardar("idTercero", [&] { return fila.campo(16); });
-    guardar("SyA", [&] { return Variante(fila.origen()); });
-    guardar("NumeroRR", [&] { return fila.campo(18); });
+    guardarCampo(movimientos, "Fecha", [&] { return fila.campo(7); });
+    guardarCampo(movimientos, "Cantidad",
+                 [&] { return Variante(std::fabs(fila.campo(8).aDouble()) * (recibo ? 1 : -1)); });
+    guardarCampo(movimientos, "Detalle", [&] { return fila.campo(9); });
+    guardarCampo(movimientos, "Usuario", [&] { return fila.campo(10); });
+    guardarCampo(movimientos, "Control", [&] { return fila.campo(11); });
+    guardarCampo(movimientos, "Costo", [&] { return fila.campo(12); });
+    guardarCampo(movimientos, "unidad", [&] { return fila.campo(13); });
+    guardarCampo(movimientos, "Antecedente", [&] { return fila.campo(14); });
+    guardarCampo(movimientos, "Confirmado", [&] { return Variante(false); });
+    guardarCampo(movimientos, "idTercero", [&] { return fila.campo(16); });
+    guardarCampo(movimientos, "SyA", [&] { return Variante(fila.origen()); });
+    guardarCampo(movimientos, "NumeroRR", [&] { return fila.campo(18); });
     paso([&] { movimientos.Update(); });
 
     // A movement without a cost or without a quantity leaves the supply's cost as it was.

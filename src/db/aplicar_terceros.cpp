@@ -33,8 +33,7 @@ Variante valorTercero(Campo& columna, const Variante& v) {
 void DAO_Conexion::aplicarTercero(const FilaCola& fila, Recordset& terceros) {
     if (fila.funcion() != "A") return;
     const std::string documento = fila.texto(2);
-    bool existe = false;
-    paso([&] { existe = existeTercero(documento); });
+    const bool existe = paso([&] { return existeTercero(documento); }).value_or(false);
     Recordset existente;
     Recordset& destino = existe ? existente : terceros;
     if (existe)
@@ -55,10 +54,9 @@ void DAO_Conexion::aplicarTercero(const FilaCola& fila, Recordset& terceros) {
 // Code 13: a branch of the business, attached to the business's own third party.
 void DAO_Conexion::aplicarSucursal(const FilaCola& fila, Recordset& sucursales) {
     if (fila.funcion() != "A") return;
-    tipoTercero empresa;
-    bool existe = false;
-    paso([&] { empresa = getTerceroEmpresa(); });
-    paso([&] { existe = existeSucursal(fila.texto(8), fila.texto(4)); });
+    const tipoTercero empresa = paso([&] { return getTerceroEmpresa(); }).value_or(tipoTercero{});
+    const bool existe =
+        paso([&] { return existeSucursal(fila.texto(8), fila.texto(4)); }).value_or(false);
     const Variante idTercero(static_cast<int32_t>(empresa.IdTercero));
     const Variante documento(empresa.IdDocumento);
     if (existe) {
@@ -87,41 +85,37 @@ void DAO_Conexion::aplicarSucursal(const FilaCola& fila, Recordset& sucursales) 
 // Code 25: a user of the point of sale, tied to the local third party with its document number.
 // A known user keeps its password, its date and its third party.
 void DAO_Conexion::aplicarUsuario(const FilaCola& fila, Recordset& usuarios) {
-    Variante idTercero;
-    paso([&] {
-        Recordset rs = Query("SELECT IDTERCERO FROM TERCEROS WHERE IDDOCUMENTO = '" +
-                             ValidarSql(fila.campo(5)) + "'");
-        if (!RsVacio(rs)) idTercero = rs["IDTERCERO"];
-    });
+    const Variante idTercero =
+        paso([&] {
+            Recordset rs = Query("SELECT IDTERCERO FROM TERCEROS WHERE IDDOCUMENTO = '" +
+                                 ValidarSql(fila.campo(5)) + "'");
+            return RsVacio(rs) ? Variante() : rs["IDTERCERO"];
+        }).value_or(Variante());
     if (idTercero.esEmpty() || idTercero.esNull()) return;
     const std::string sql = "SELECT * FROM PW WHERE IDTERCERO = " + idTercero.texto();
-    bool existe = false;
-    paso([&] { existe = !RsVacio(Query(sql)); });
+    const bool existe = paso([&] { return !RsVacio(Query(sql)); }).value_or(false);
 
     Recordset existente;
     Recordset& destino = existe ? existente : usuarios;
-    auto guardar = [&](const char* columna, const Variante& valor) {
-        paso([&] { destino.Fields(columna).setValue(valor); });
-    };
     if (existe) {
         existente = QueryUpdate(sql);
     } else {
         paso([&] { usuarios.AddNew(); });
-        guardar("idTercero", idTercero);
+        guardarCampo(destino, "idTercero", idTercero);
     }
-    guardar("acceso", fila.campo(7));
-    guardar("Base", fila.campo(11));
-    guardar("labor", fila.campo(8));
-    guardar("lugar", fila.campo(9));
-    guardar("Nick", fila.campo(6));
-    guardar("Nombre", Variante(mayusculasJet(recortar(fila.texto(3)))));
-    guardar("Documento", Variante(std::string(recortar(fila.texto(5)))));
-    guardar("IdEmpleado", fila.campo(2));
-    guardar("Direccion", fila.campo(16));
-    guardar("Telefono", fila.campo(17));
+    guardarCampo(destino, "acceso", fila.campo(7));
+    guardarCampo(destino, "Base", fila.campo(11));
+    guardarCampo(destino, "labor", fila.campo(8));
+    guardarCampo(destino, "lugar", fila.campo(9));
+    guardarCampo(destino, "Nick", fila.campo(6));
+    guardarCampo(destino, "Nombre", Variante(mayusculasJet(recortar(fila.texto(3)))));
+    guardarCampo(destino, "Documento", Variante(std::string(recortar(fila.texto(5)))));
+    guardarCampo(destino, "IdEmpleado", fila.campo(2));
+    guardarCampo(destino, "Direccion", fila.campo(16));
+    guardarCampo(destino, "Telefono", fila.campo(17));
     if (!existe) {
-        guardar("pw", fila.campo(4));
-        guardar("Fecha", fila.campo(10));
+        guardarCampo(destino, "pw", fila.campo(4));
+        guardarCampo(destino, "Fecha", fila.campo(10));
     }
     paso([&] { destino.Update(); });
 }

@@ -19,8 +19,8 @@ void guardar(Recordset& rs, const char* columna, const Variante& valor) {
 void DAO_Conexion::aplicarCredito(const FilaCola& fila, Recordset&) {
     const std::string documento = fila.texto(1);
     if (documento.empty()) return;
-    tipoTercero tercero;
-    paso([&] { tercero = getTerceroPorDocumento(documento); });
+    const tipoTercero tercero =
+        paso([&] { return getTerceroPorDocumento(documento); }).value_or(tipoTercero{});
     if (tercero.Nombre.empty()) return;
     paso([&] {
         RegistrarCredito(tercero.IdTercero, "Registro Remoto", fila.campo(2).aDouble(),

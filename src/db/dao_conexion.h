@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "ado/conexion.h"
@@ -272,8 +273,26 @@ class DAO_Conexion {
     // Counts the failure of a row that was rolled back; true when it set the row aside.
     bool apartarSiNoSeCura(const FilaCola& fila, const ErrorNumerado& error, long permitidos);
     // Runs one step of an applier. An error ends the pass, unless the pass is in
-    // continue-on-error mode: then the step is skipped (false), recorded, and the applier goes on.
-    bool paso(const std::function<void()>& accion);
+    // continue-on-error mode: then the step is skipped, recorded, and the applier goes on. The
+    // result is the step's value, or nothing when it was skipped (for a step without a value:
+    // whether it was done).
+    template <class Accion>
+    auto paso(Accion&& accion) {
+        using Valor = std::invoke_result_t<Accion&>;
+        if constexpr (std::is_void_v<Valor>) {
+            return pasoHecho(accion);
+        } else {
+            std::optional<Valor> valor;
+            pasoHecho([&] { valor = accion(); });
+            return valor;
+        }
+    }
+    bool pasoHecho(const std::function<void()>& accion);
+    // Stores a value in a field of the set's current row, as a step; the value may be computed
+    // by the step itself (a conversion that may fail is then part of the step).
+    void guardarCampo(Recordset& rs, std::string_view columna, const Variante& valor);
+    void guardarCampo(Recordset& rs, std::string_view columna,
+                      const std::function<Variante()>& valor);
     // From now to the end of the pass, a failing step is skipped (the first value a positional
     // copy stores switches it).
     void entrarEnModoContinuar();

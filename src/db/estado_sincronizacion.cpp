@@ -1,5 +1,7 @@
 #include "db/estado_sincronizacion.h"
 
+#include "ado/transaccion.h"
+
 namespace {
 
 std::optional<double> fechaDe(const Variante& v) {
@@ -54,12 +56,10 @@ EstadoSincronizacion leerEstadoSincronizacion(Conexion& conexion) {
 }
 
 void guardarEstadoSincronizacion(Conexion& conexion, const EstadoSincronizacion& e) {
-    const bool propia = !conexion.enTransaccion();
-    if (propia) conexion.iniciarTransaccion();
-    try {
-        conexion.ejecutar("DELETE FROM ESTADO_SINCRONIZADOR");
-        const ErrorDePaso* error = e.ultimoError ? &*e.ultimoError : nullptr;
-        conexion.ejecutar(
+    Transaccion transaccion(conexion);
+    conexion.ejecutar("DELETE FROM ESTADO_SINCRONIZADOR");
+    const ErrorDePaso* error = e.ultimoError ? &*e.ultimoError : nullptr;
+    conexion.ejecutar(
             "INSERT INTO ESTADO_SINCRONIZADOR (Id, UltimoGetData, UltimoSetData, UltimaAplicacion, "
             "ErrorFecha, ErrorNumero, ErrorDescripcion, ErrorPaso, PasoFallido, SalidaId, "
             "SalidaVista) VALUES (1, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
@@ -72,9 +72,5 @@ void guardarEstadoSincronizacion(Conexion& conexion, const EstadoSincronizacion&
              e.salidaId ? Variante(static_cast<int32_t>(*e.salidaId)) : Variante::nulo(),
              comoFecha(e.salidaVista)},
             UsoParametros::Literal);
-    } catch (...) {
-        if (propia) conexion.revertirTransaccion();
-        throw;
-    }
-    if (propia) conexion.confirmarTransaccion();
+    transaccion.confirmar();
 }

@@ -32,5 +32,5 @@ struct EstadoSincronizacion {
 
 // The state as last written; an empty state when nothing was written yet.
 EstadoSincronizacion leerEstadoSincronizacion(Conexion& conexion);
-// Writes the state (one row), in a transaction of its own unless one is open.
+// Writes the state (one row), in a transaction of its own (3003 while another is open).
 void guardarEstadoSincronizacion(Conexion& conexion, const EstadoSincronizacion& estado);

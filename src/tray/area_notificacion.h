@@ -29,6 +29,17 @@ struct NotificacionBandeja {
 
 enum class AccionBandeja { agregar = 0, modificar = 1, eliminar = 2 };
 
+// What the person did with the icon, as the notification area reports it: the codes of the
+// mouse messages and of the balloon's notifications.
+enum class CodigoBandeja : long {
+    clicIzquierdo = 514,
+    dobleClic = 515,
+    clicDerecho = 517,
+    globoOculto = 1027,
+    globoVencido = 1028,
+    globoPulsado = 7695,
+};
+
 class AreaNotificacion {
   public:
     virtual ~AreaNotificacion() = default;

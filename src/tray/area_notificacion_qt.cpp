@@ -8,19 +8,19 @@ AreaNotificacionQt::AreaNotificacionQt(std::function<bool()> hayBandeja, int esp
                      [this](QSystemTrayIcon::ActivationReason motivo) {
                          switch (motivo) {
                              case QSystemTrayIcon::Trigger:
-                                 avisar(514);
+                                 avisar(CodigoBandeja::clicIzquierdo);
                                  break;
                              case QSystemTrayIcon::DoubleClick:
-                                 avisar(515);
+                                 avisar(CodigoBandeja::dobleClic);
                                  break;
                              case QSystemTrayIcon::Context:
-                                 avisar(517);
+                                 avisar(CodigoBandeja::clicDerecho);
                                  break;
                              default:
                                  break;
                          }
                      });
-    QObject::connect(&icono_, &QSystemTrayIcon::messageClicked, [this] { avisar(7695); });
+    QObject::connect(&icono_, &QSystemTrayIcon::messageClicked, [this] { avisar(CodigoBandeja::globoPulsado); });
     espera_.setInterval(esperaMs);
     QObject::connect(&espera_, &QTimer::timeout, [this] { mostrarCuandoHayaBandeja(); });
 }
@@ -71,8 +71,8 @@ void AreaNotificacionQt::aplicar(const NotificacionBandeja& registro, bool todo)
     }
 }
 
-void AreaNotificacionQt::avisar(long codigo) {
-    if (alNotificar) alNotificar(codigo);
+void AreaNotificacionQt::avisar(CodigoBandeja codigo) {
+    if (alNotificar) alNotificar(static_cast<long>(codigo));
 }
 
 std::unique_ptr<AreaNotificacion> areaDelEscritorio() {

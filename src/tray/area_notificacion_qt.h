@@ -25,7 +25,7 @@ class AreaNotificacionQt : public AreaNotificacion {
     const QSystemTrayIcon& icono() const { return icono_; }
 
   private:
-    void avisar(long codigo);
+    void avisar(CodigoBandeja codigo);
     void mostrarCuandoHayaBandeja();
     void aplicar(const NotificacionBandeja& registro, bool todo);
 

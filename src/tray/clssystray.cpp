@@ -66,23 +66,23 @@ void clsSystray::delIcon() {
 }
 
 void clsSystray::MouseMove(long codigo) {
-    switch (codigo) {
-        case 514:
+    switch (static_cast<CodigoBandeja>(codigo)) {
+        case CodigoBandeja::clicIzquierdo:
             emit LeftClick();
             break;
-        case 515:
+        case CodigoBandeja::dobleClic:
             emit DoubleClick();
             break;
-        case 517:
+        case CodigoBandeja::clicDerecho:
             emit RightClick();
             break;
-        case 1027:
+        case CodigoBandeja::globoOculto:
             emit BalloonHide();
             break;
-        case 1028:
+        case CodigoBandeja::globoVencido:
             emit BalloonTimeOut();
             break;
-        case 7695:
+        case CodigoBandeja::globoPulsado:
             emit BalloonClicked();
             break;
         default:

@@ -34,8 +34,8 @@ class clsSystray : public QObject {
     void ShowBalloonTip(const std::string& pstrMessage, IconoGlobo penIcon,
                         const std::string& pstrTitle, int plngTimeout);
     void delIcon();
-    // A notification code from the notification area: 514 left click, 515 double click,
-    // 517 right click, 1027 balloon hidden, 1028 balloon timed out, 7695 balloon clicked.
+    // A notification code from the notification area (`CodigoBandeja`): left click, double
+    // click, right click, balloon hidden, balloon timed out, balloon clicked; any other, none.
     void MouseMove(long codigo);
 
     bool presente() const { return presente_; }

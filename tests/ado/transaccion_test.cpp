@@ -85,15 +85,17 @@ TEST_F(TransaccionTest, AbandonadaPorSqlite) {
     EXPECT_EQ(filas(), (Filas{{"3"}}));
 }
 
-// The same through the calls the guard is built on: a commit never reports success for a
-// transaction that SQLite gave up.
-TEST_F(TransaccionTest, AbandonadaSinGuarda) {
-    base.iniciarTransaccion();
-    insertar(1);
-    EXPECT_EQ(numeroDeError([&] { insertar(1); }), errores_ado::kDuplicado);
-    EXPECT_EQ(numeroDeError([&] { base.iniciarTransaccion(); }), errores_ado::kSinTransaccion);
-    EXPECT_EQ(numeroDeError([&] { base.confirmarTransaccion(); }), errores_ado::kSinTransaccion);
-    EXPECT_EQ(numeroDeError([&] { base.confirmarTransaccion(); }), errores_ado::kSinTransaccion);
+// A commit never reports success for a transaction that SQLite gave up, and no other begins
+// while the guard that held it lives.
+TEST_F(TransaccionTest, AbandonadaNadaSeConfirmaNiEmpiezaHastaQueAcabaLaGuarda) {
+    {
+        Transaccion t(base);
+        insertar(1);
+        EXPECT_EQ(numeroDeError([&] { insertar(1); }), errores_ado::kDuplicado);
+        EXPECT_EQ(numeroDeError([&] { Transaccion otra(base); }), errores_ado::kSinTransaccion);
+        EXPECT_EQ(numeroDeError([&] { t.confirmar(); }), errores_ado::kSinTransaccion);
+        EXPECT_EQ(numeroDeError([&] { t.confirmar(); }), errores_ado::kSinTransaccion);
+    }
     insertar(2);
     EXPECT_EQ(filas(), (Filas{{"2"}}));
 }

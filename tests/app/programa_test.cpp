@@ -1,6 +1,5 @@
 // The program as people run it: its options, its exit statuses and its output without a window.
 #include <gtest/gtest.h>
-#include <sys/mount.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -15,6 +14,7 @@
 #include <iostream>
 #include <memory>
 
+#include "apoyo/disco_en_memoria.h"
 #include "app/instancia_unica.h"
 #include "nodo_prueba.h"
 #include "programa_en_prueba.h"
@@ -164,36 +164,6 @@ TEST_F(ProgramaSinVentana, CiclosTerminaTrasLosCiclosPedidosConSuTrazaEnLaSalida
 
 }  // namespace
 
-namespace {
-
-// A small file system in memory that a test can fill or make read-only (it needs the right to
-// mount; without it the cases that use one are skipped).
-class DiscoEnMemoria {
-  public:
-    explicit DiscoEnMemoria(const std::filesystem::path& ruta) : ruta_(ruta) {
-        std::filesystem::create_directories(ruta);
-        montado_ = mount("tmpfs", ruta.c_str(), "tmpfs", 0, "size=2m") == 0;
-    }
-    ~DiscoEnMemoria() {
-        if (montado_) umount2(ruta_.c_str(), MNT_DETACH);
-    }
-    bool montado() const { return montado_; }
-    bool soloLectura() {
-        return mount(nullptr, ruta_.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0;
-    }
-    void llenar() {
-        std::ofstream relleno(ruta_ / "relleno", std::ios::binary);
-        const std::string bloque(4096, 'r');
-        while (relleno.write(bloque.data(), bloque.size())) relleno.flush();
-    }
-
-  private:
-    std::filesystem::path ruta_;
-    bool montado_ = false;
-};
-
-}  // namespace
-
 // What is wrong with a branch's configuration or database is said so that a person can act on it.
 TEST(Programa, LosMensajesDicenQueFaltaOQueEstaMal) {
     struct Caso {
@@ -205,6 +175,17 @@ TEST(Programa, LosMensajesDicenQueFaltaOQueEstaMal) {
     auto baseSin = [](const std::filesystem::path& carpeta, const std::string& sucursal) {
         crearNodo(carpeta, sucursal);
         return true;
+    };
+    // A branch whose database is on a disk of its own, then made so by `hacer`.
+    std::unique_ptr<DiscoEnMemoria> disco;
+    auto enDisco = [&](std::function<bool(DiscoEnMemoria&)> hacer) {
+        return [&, hacer](const std::filesystem::path& carpeta) {
+            disco = std::make_unique<DiscoEnMemoria>(carpeta / "disco", "2m");
+            if (!disco->montado()) return false;
+            crearNodo(disco->ruta(), "00001");
+            std::filesystem::copy_file(disco->ruta() / "Acceso", carpeta / "Acceso");
+            return hacer(*disco);
+        };
     };
     auto sinAjuste = [&](const char* consulta) {
         return [=](const std::filesystem::path& carpeta) {
@@ -230,26 +211,13 @@ TEST(Programa, LosMensajesDicenQueFaltaOQueEstaMal) {
         {"sin el codigo de la sucursal",
          sinAjuste("DELETE FROM XX0100 WHERE NOMBRE = 'Codigo Sucursales y Agencias'"),
          "Falta el ajuste \"Codigo Sucursales y Agencias\""},
-        {"disco de solo lectura",
-         [&](const std::filesystem::path& c) {
-             static std::unique_ptr<DiscoEnMemoria> disco;
-             disco = std::make_unique<DiscoEnMemoria>(c / "disco");
-             if (!disco->montado()) return false;
-             crearNodo(c / "disco", "00001");
-             std::filesystem::copy_file(c / "disco" / "Acceso", c / "Acceso");
-             return disco->soloLectura();
-         },
+        {"disco de solo lectura", enDisco([](DiscoEnMemoria& d) { return d.soloLectura(); }),
          "read-only"},
         {"disco lleno",
-         [&](const std::filesystem::path& c) {
-             static std::unique_ptr<DiscoEnMemoria> disco;
-             disco = std::make_unique<DiscoEnMemoria>(c / "disco");
-             if (!disco->montado()) return false;
-             crearNodo(c / "disco", "00001");
-             std::filesystem::copy_file(c / "disco" / "Acceso", c / "Acceso");
-             disco->llenar();
+         enDisco([](DiscoEnMemoria& d) {
+             d.llenarHasta(0);
              return true;
-         },
+         }),
          "Not enough space on disk"},
     };
     for (const Caso& c : casos) {
@@ -262,6 +230,7 @@ TEST(Programa, LosMensajesDicenQueFaltaOQueEstaMal) {
         const Salida s = correr({"--sin-ventana", "--carpeta", texto(carpeta.ruta())});
         EXPECT_EQ(s.estado, 2);
         EXPECT_NE(s.errores.find(c.errores), std::string::npos) << s.errores;
+        disco.reset();
     }
 }
 

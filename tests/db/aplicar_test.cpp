@@ -245,9 +245,9 @@ TEST_F(AplicarConFallos, UnaBaseOcupadaNuncaApartaUnaFila) {
     encolar(5, 2, 24, "A", {Variante("1"), Variante("Caja")});
     Conexion puntoDeVenta;
     puntoDeVenta.abrir(rutaBase());
-    puntoDeVenta.iniciarTransaccion();  // the point of sale holds the write lock
+    auto escribiendo = std::make_unique<Transaccion>(puntoDeVenta);  // it holds the write lock
     for (int n = 0; n < 5; ++n) EXPECT_EQ(pasada(), 5);
-    puntoDeVenta.revertirTransaccion();
+    escribiendo.reset();
     EXPECT_TRUE(entradas().empty());
     EXPECT_EQ(pasada(), 0);
     EXPECT_EQ(funcionDe(5), "X");

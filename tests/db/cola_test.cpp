@@ -1,13 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <sys/mount.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 
 #include "ado/dialecto_jet.h"
 #include "apoyo/cola_temporal.h"
+#include "apoyo/disco_en_memoria.h"
 #include "comun/regional.h"
 #include "esquema/esquema.h"
 
@@ -418,36 +417,10 @@ TEST_F(Cola, UnRegistroRechazadoTresVecesSeGuardaApartadoConSuAcuse) {
     EXPECT_EQ(entradas().size(), 1u);
 }
 
-// A small file system of its own, in memory, that a test can fill (it needs the right to mount;
-// without it the test is skipped).
-class DiscoPequeno {
-  public:
-    DiscoPequeno(const std::filesystem::path& ruta, const char* tamano) : ruta_(ruta) {
-        std::filesystem::create_directories(ruta);
-        montado_ = mount("tmpfs", ruta.c_str(), "tmpfs", 0, tamano) == 0;
-    }
-    ~DiscoPequeno() {
-        if (montado_) umount2(ruta_.c_str(), MNT_DETACH);
-    }
-    bool montado() const { return montado_; }
-    // Fills the disk with a file until `libres` bytes are left.
-    void llenarHasta(std::uintmax_t libres) {
-        std::ofstream relleno(ruta_ / "relleno", std::ios::binary);
-        const std::string bloque(4096, 'r');
-        while (std::filesystem::space(ruta_).available > libres && relleno.write(bloque.data(), 4096))
-            relleno.flush();
-    }
-    void vaciar() { std::filesystem::remove(ruta_ / "relleno"); }
-
-  private:
-    std::filesystem::path ruta_;
-    bool montado_ = false;
-};
-
 // The disk fills while the node receives: nothing is kept without its receipt, each answer
 // reports it once, and once there is space again every record is stored.
 TEST_F(Cola, UnDiscoLlenoSeSobreviveSinPerderNiAcusarNada) {
-    DiscoPequeno disco(carpeta.ruta() / "disco", "size=4m");
+    DiscoEnMemoria disco(carpeta.ruta() / "disco", "4m");
     if (!disco.montado()) GTEST_SKIP() << "no se puede montar un sistema de archivos en memoria";
     const std::string ruta = (carpeta.ruta() / "disco" / "pos.accdb").string();
     crearBaseDeDatos(ruta);
