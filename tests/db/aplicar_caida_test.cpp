@@ -3,6 +3,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <optional>
+
 #include "ado/transaccion.h"
 #include "apoyo/cola_entrante.h"
 #include "apoyo/filas_de_texto.h"
@@ -42,24 +44,36 @@ class AplicarCaida : public ColaEntrante {
     }
 
     // A pass in a child process that kills itself at the chosen point: after `filas` rows were
-    // applied, before their commit (`alConfirmar` false), or right after a commit. Whether it was
+    // applied, before their commit (`alConfirmar` false), or right after a commit. The rows it
+    // had committed when it died (it says so through a pipe first); nothing when it was not
     // killed there.
-    bool pasadaInterrumpida(long filas, bool alConfirmar) {
+    std::optional<long> pasadaInterrumpida(long filas, bool alConfirmar) {
+        int tubo[2];
+        if (pipe(tubo) != 0) return std::nullopt;
         const pid_t hijo = fork();
         if (hijo == 0) {
+            close(tubo[0]);
             InterfazMuda muda;
             DAO_Conexion propio(muda);
             propio.setDataFile(rutaBase());
             propio.conectar();
-            propio.alAvanzarPasada = [&](long aplicadas, long, bool confirmando) {
-                if (aplicadas == filas && confirmando == alConfirmar) raise(SIGKILL);
+            propio.alAvanzarPasada = [&](long aplicadas, long confirmadas, bool confirmando) {
+                if (aplicadas != filas || confirmando != alConfirmar) return;
+                if (write(tubo[1], &confirmadas, sizeof confirmadas) == sizeof confirmadas)
+                    raise(SIGKILL);
             };
-            propio.aplicarComunicacion();
+            while (propio.aplicarComunicacion()) {
+            }
             _exit(0);
         }
+        close(tubo[1]);
+        long confirmadas = -1;
+        const bool dicho = read(tubo[0], &confirmadas, sizeof confirmadas) == sizeof confirmadas;
+        close(tubo[0]);
         int estado = 0;
         waitpid(hijo, &estado, 0);
-        return WIFSIGNALED(estado) && WTERMSIG(estado) == SIGKILL;
+        if (!dicho || !WIFSIGNALED(estado) || WTERMSIG(estado) != SIGKILL) return std::nullopt;
+        return confirmadas;
     }
 
     // The rows the pass wrote: third parties and cash concepts, and how many of them differ.
@@ -77,28 +91,35 @@ class AplicarCaida : public ColaEntrante {
 };
 
 TEST_F(AplicarCaida, CadaFilaSeAplicaUnaSolaVezAunqueElProcesoMuera) {
+    // Groups commit by time too (50 ms): how many rows a group holds depends on the machine, so
+    // the rows committed before the kill are what the child said, checked against the file.
     struct Caso {
         const char* nombre;
         long filas;
         bool alConfirmar;
-        long quedanAplicadas;  // rows committed before the kill
     } casos[] = {
-        {"dentro del grupo, tras la primera fila", 1, false, 0},
-        {"dentro del grupo, tras cien filas", 100, false, 0},
-        {"justo despues de confirmar el grupo de la fila apartada", kFallida - 1, true,
-         kFallida - 1},
-        {"dentro del grupo siguiente", kFallida + 50, false, kFallida - 1},
+        {"dentro del grupo, tras la primera fila", 1, false},
+        {"dentro del grupo, tras cien filas", 100, false},
+        {"justo despues de confirmar el grupo de la fila apartada", kFallida - 1, true},
+        {"dentro del grupo siguiente", kFallida + 50, false},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
         llenarCola();
-        ASSERT_TRUE(pasadaInterrumpida(c.filas, c.alConfirmar));
+        const std::optional<long> confirmadas = pasadaInterrumpida(c.filas, c.alConfirmar);
+        ASSERT_TRUE(confirmadas.has_value());
+        // Rows applied after the last commit died with the process.
+        if (c.alConfirmar)
+            EXPECT_EQ(*confirmadas, c.filas);
+        else
+            EXPECT_LT(*confirmadas, c.filas);
         // What was committed is whole: each marked row has its third party, and no other is there.
-        EXPECT_EQ(marcadas(), c.quedanAplicadas);
-        EXPECT_EQ(escritas(),
-                  (Filas{{std::to_string(c.quedanAplicadas), std::to_string(c.quedanAplicadas)}}));
+        const std::string n = std::to_string(*confirmadas);
+        EXPECT_EQ(marcadas(), *confirmadas);
+        EXPECT_EQ(escritas(), (Filas{{n, n}}));
 
-        dao.aplicarComunicacion();  // whatever is left
+        while (dao.aplicarComunicacion()) {  // whatever is left
+        }
         EXPECT_EQ(marcadas(), kFilas - 1);
         EXPECT_EQ(escritas(), (Filas{{std::to_string(kFilas - 1), std::to_string(kFilas - 1)}}));
     }
