@@ -28,16 +28,29 @@ void CicloSincronizacion::timerOps_Timer() {
         contarTickOcupado();
         return;
     }
-    const int16_t paso = estado_.estado;
+    const PasoCiclo paso = estado_.estado;
     pasoEnCurso_ = true;
-    emit pasoIniciado(paso);
+    emit pasoIniciado(static_cast<int>(paso));
     estado_.ticksOcupado = 0;
     correrPaso(paso);
-    estado_.estado = static_cast<int16_t>(paso == 2 ? 0 : paso + 1);
+    estado_.estado = siguiente(paso);
     pasoEnCurso_ = intercambio_.esperandoConexion();
-    if (paso == 2) emit cicloCompletado();
+    const bool aplicacion = paso == PasoCiclo::aplicacion;
+    if (aplicacion) emit cicloCompletado();
     // A step that opened no connection has ended already (the apply pass, nothing to send).
-    if (!pasoEnCurso_ && !estado_.ocupado) pasoTerminado(paso == 2 && aplicacionDejoFilas_);
+    if (!pasoEnCurso_ && !estado_.ocupado) pasoTerminado(aplicacion && aplicacionDejoFilas_);
+}
+
+PasoCiclo CicloSincronizacion::siguiente(PasoCiclo paso) {
+    switch (paso) {
+        case PasoCiclo::getData:
+            return PasoCiclo::setData;
+        case PasoCiclo::setData:
+            return PasoCiclo::aplicacion;
+        case PasoCiclo::aplicacion:
+            break;
+    }
+    return PasoCiclo::getData;
 }
 
 void CicloSincronizacion::pasoTerminado(bool lleno) {
@@ -65,15 +78,15 @@ void CicloSincronizacion::contarTickOcupado() {
     }
 }
 
-void CicloSincronizacion::correrPaso(int16_t paso) {
+void CicloSincronizacion::correrPaso(PasoCiclo paso) {
     switch (paso) {
-        case 0:
-            protegido(PasoCiclo::getData, [this] { intercambio_.solicitarDatos(); });
+        case PasoCiclo::getData:
+            protegido(paso, [this] { intercambio_.solicitarDatos(); });
             break;
-        case 1:
-            protegido(PasoCiclo::setData, [this] { intercambio_.enviarDatos(""); });
+        case PasoCiclo::setData:
+            protegido(paso, [this] { intercambio_.enviarDatos(""); });
             break;
-        default:
+        case PasoCiclo::aplicacion:
             // The purge runs even after a failed apply pass: what it deletes was confirmed or
             // applied before, and the failed row stays for the next cycle.
             aplicacionDejoFilas_ = false;

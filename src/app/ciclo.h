@@ -33,6 +33,9 @@ class CicloSincronizacion : public QObject {
 
     // One tick: counts a busy tick, or runs the step named by `estado` and advances it.
     void timerOps_Timer();
+    // The step the next tick runs; a person (or a test) may set it while the cycle is paused.
+    PasoCiclo pasoSiguiente() const { return estado_.estado; }
+    void irAlPaso(PasoCiclo paso) { estado_.estado = paso; }
 
   signals:
     // A step starts: the console is emptied for its trace.
@@ -44,7 +47,8 @@ class CicloSincronizacion : public QObject {
     void contarTickOcupado();
     // A step has ended; `lleno` when it moved a full batch.
     void pasoTerminado(bool lleno);
-    void correrPaso(int16_t paso);
+    void correrPaso(PasoCiclo paso);
+    static PasoCiclo siguiente(PasoCiclo paso);
     void limpiarEnviados();
     // Runs `accion`; an error it raises is reported, recorded as the failure of step `paso`, and
     // the cycle goes on. False when it raised.

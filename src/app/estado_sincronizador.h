@@ -5,10 +5,12 @@
 #include <cstdint>
 #include <string>
 
+#include "db/estado_sincronizacion.h"
+
 struct EstadoSincronizador {
-    int16_t estado = 0;           // next step of the cycle: 0 getData, 1 setData, 2 apply and purge
-    bool ocupado = false;         // an exchange holds the connection
-    bool errorConexion = false;   // the last connection attempt failed
-    int16_t ticksOcupado = 0;     // ticks counted while busy
+    PasoCiclo estado = PasoCiclo::getData;  // the next step of the cycle
+    bool ocupado = false;                   // an exchange holds the connection
+    bool errorConexion = false;             // the last connection attempt failed
+    int16_t ticksOcupado = 0;               // ticks counted while busy
     std::string bufferRespuesta;  // bytes received (Windows-1252) since the connection opened
 };

@@ -38,20 +38,20 @@ frmSincronizador::frmSincronizador(std::unique_ptr<AreaNotificacion> area, const
       lblSituacion(this),
       cmdApartadas(QStringLiteral("Apartadas..."), this),
       sincronizador_(*this, std::move(area), servidor.host, servidor.puerto),
-      frmApartadas_(sincronizador_.gConexion, this) {
+      frmApartadas_(sincronizador_.gConexion(), this) {
     setWindowTitle(QStringLiteral("Sincronizador V3.0"));
     setWindowIcon(iconoBandeja(IconoBandeja::ventana));
     colocarControles();
     connect(&Command1, &QPushButton::clicked, this, &frmSincronizador::Command1_Click);
-    connect(&sincronizador_.ciclo, &CicloSincronizacion::pasoIniciado, &txtConsole,
+    connect(&sincronizador_.ciclo(), &CicloSincronizacion::pasoIniciado, &txtConsole,
             &QPlainTextEdit::clear);
-    connect(&sincronizador_.intercambio, &Intercambio::estadoSocket, this,
+    connect(&sincronizador_.intercambio(), &Intercambio::estadoSocket, this,
             [this](int estado) { lblState.setText(QString::number(estado)); });
     // How the branch stands is read again after each exchange, each apply pass and each action
     // on an entry, and kept across steps: the console is emptied, the status line is not.
-    connect(&sincronizador_.intercambio, &Intercambio::intercambioTerminado, this,
+    connect(&sincronizador_.intercambio(), &Intercambio::intercambioTerminado, this,
             &frmSincronizador::actualizarSituacion);
-    connect(&sincronizador_.ciclo, &CicloSincronizacion::cicloCompletado, this,
+    connect(&sincronizador_.ciclo(), &CicloSincronizacion::cicloCompletado, this,
             &frmSincronizador::actualizarSituacion);
     connect(&frmApartadas_, &frmApartadas::cambiado, this, &frmSincronizador::actualizarSituacion);
     connect(&cmdApartadas, &QPushButton::clicked, this, &frmSincronizador::cmdApartadas_Click);
@@ -111,8 +111,8 @@ bool frmSincronizador::arrancar() {
 }
 
 void frmSincronizador::actualizarSituacion() {
-    resumen_.leer(sincronizador_.gConexion);
-    sincronizador_.SysTray.setAviso(resumen_.aviso());
+    resumen_.leer(sincronizador_.gConexion());
+    sincronizador_.SysTray().setAviso(resumen_.aviso());
     if (frmApartadas_.isVisible()) {  // a closed list is filled when it is opened
         if (resumen_.situacion())
             frmApartadas_.mostrar(*resumen_.situacion());
@@ -124,7 +124,7 @@ void frmSincronizador::actualizarSituacion() {
 
 void frmSincronizador::mostrarEstado() {
     const QString linea =
-        QString::fromStdString(resumen_.linea(sincronizador_.registro.estado(), Reloj::ahora()));
+        QString::fromStdString(resumen_.linea(sincronizador_.registro().estado(), Reloj::ahora()));
     lblSituacion.setText(linea);
     lblSituacion.setToolTip(linea);  // the whole line, when it is longer than the label
 }
@@ -151,13 +151,13 @@ void frmSincronizador::procesarEventos() {
 
 void frmSincronizador::closeEvent(QCloseEvent* evento) {
     frmApartadas_.close();  // an open dialog would keep the program running
-    sincronizador_.SysTray.delIcon();
+    sincronizador_.SysTray().delIcon();
     evento->accept();
 }
 
 // An exchange under way is not interrupted: only the ticks stop or resume.
 void frmSincronizador::Command1_Click() {
-    QTimer& timerOps = sincronizador_.ciclo.timerOps();
+    QTimer& timerOps = sincronizador_.ciclo().timerOps();
     if (timerOps.isActive()) {
         timerOps.stop();
         Command1.setText(QStringLiteral("Reanudar Reloj"));

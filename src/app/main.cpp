@@ -40,7 +40,7 @@ int crearBase(const std::string& ruta) {
 }
 
 void prepararCiclo(Sincronizador& sincronizador, const Opciones& opciones) {
-    CicloSincronizacion& ciclo = sincronizador.ciclo;
+    CicloSincronizacion& ciclo = sincronizador.ciclo();
     if (opciones.intervalo) ciclo.timerOps().setInterval(*opciones.intervalo);
     ciclo.setDrenaje(!opciones.ritmoEstricto);
     if (opciones.ciclos == 0) return;
@@ -62,7 +62,7 @@ int correrSinVentana(int argc, char** argv, const Opciones& opciones) {
                                 opciones.servidor.host, opciones.servidor.puerto);
     prepararCiclo(sincronizador, opciones);
     // Each step's trace is opened by the local time and the step's number.
-    QObject::connect(&sincronizador.ciclo, &CicloSincronizacion::pasoIniciado, [](int paso) {
+    QObject::connect(&sincronizador.ciclo(), &CicloSincronizacion::pasoIniciado, [](int paso) {
         std::cout << "--- " << formatearFecha(Reloj::ahora(), "HH:mm:ss") << " paso " << paso
                   << " ---" << std::endl;
     });
@@ -71,7 +71,7 @@ int correrSinVentana(int argc, char** argv, const Opciones& opciones) {
     interfaz.consola(datos.substr(0, datos.size() - 2));  // without the last line break
     if (!lista) return kSalidaSinBase;
     avisarListoASystemd();
-    vigilarConSystemd(sincronizador.ciclo);
+    vigilarConSystemd(sincronizador.ciclo());
     return app.exec();
 }
 

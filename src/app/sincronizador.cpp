@@ -8,25 +8,25 @@
 
 Sincronizador::Sincronizador(Interfaz& interfaz, std::unique_ptr<AreaNotificacion> area,
                              const std::string& host, uint16_t puerto)
-    : gConexion(interfaz),
-      SysTray(std::move(area)),
-      registro(gConexion),
-      intercambio(estado, gConexion, interfaz, SysTray, registro),
-      ciclo(estado, intercambio, gConexion, interfaz, SysTray, registro),
+    : gConexion_(interfaz),
+      SysTray_(std::move(area)),
+      registro_(gConexion_),
+      intercambio_(estado_, gConexion_, interfaz, SysTray_, registro_),
+      ciclo_(estado_, intercambio_, gConexion_, interfaz, SysTray_, registro_),
       interfaz_(interfaz),
       host_(host) {
-    intercambio.setPuerto(puerto);
+    intercambio_.setPuerto(puerto);
 }
 
 bool Sincronizador::arrancar() {
     std::string errorApertura;
     try {
-        gConexion.conectar();  // the path is still empty: the database object reads "Acceso"
+        gConexion_.conectar();  // the path is still empty: the database object reads "Acceso"
     } catch (const ErrorNumerado& e) {
         errorApertura = lineaDeError(e);
     }
 
-    clsHTTP& http = intercambio.http();
+    clsHTTP& http = intercambio_.http();
     http.setMetodo("POST");
     http.setHost(host_);
     http.setURI("/sincronizador/");
@@ -35,22 +35,22 @@ bool Sincronizador::arrancar() {
 
     const std::string rutaBaseDatos = leerArchivoConfiguracion(interfaz_);
     datos_ += "Base de datos: " + rutaBaseDatos + "\r\n";
-    gConexion.setDataFile(rutaBaseDatos);
+    gConexion_.setDataFile(rutaBaseDatos);
 
     const bool lista = prepararBase(errorApertura);
     if (!lista) interfaz_.consola("No se encuentra la base de datos");
 
-    SysTray.Init("Sincronizador Orbeta");
-    SysTray.SetIcon(IconoBandeja::pctDisconected, "Conectando");
-    if (lista) ciclo.timerOps().start();
+    SysTray_.Init("Sincronizador Orbeta");
+    SysTray_.SetIcon(IconoBandeja::pctDisconected, "Conectando");
+    if (lista) ciclo_.timerOps().start();
     return lista;
 }
 
 // A database that is named but cannot be opened or read is reported, and counts as missing.
 bool Sincronizador::prepararBase(const std::string& errorApertura) {
     try {
-        if (errorApertura.empty()) gConexion.cargarDigitosCodigoInv();
-        if (gConexion.dataFile().empty()) {
+        if (errorApertura.empty()) gConexion_.cargarDigitosCodigoInv();
+        if (gConexion_.dataFile().empty()) {
             if (std::filesystem::is_regular_file(rutaArchivoConfiguracion()))
                 interfaz_.mensaje("El archivo de configuracion " + rutaArchivoConfiguracion() +
                                   " no nombra ninguna base de datos: su primera linea esta vacia");
@@ -70,13 +70,13 @@ bool Sincronizador::prepararBase(const std::string& errorApertura) {
 
 // The node's settings, kept by its database object for the whole run.
 void Sincronizador::leerAjustes() {
-    AjustesNodo& ajustes = gConexion.ajustes();
-    ajustes.gFechaSistema = gConexion.getFechaSys();
+    AjustesNodo& ajustes = gConexion_.ajustes();
+    ajustes.gFechaSistema = gConexion_.getFechaSys();
     datos_ += "Fecha del sistema: " + ajustes.gFechaSistema + "\r\n";
-    ajustes.gIdCliente = gConexion.getClaveCliente();
-    gConexion.getSyASys();  // the node identifier is read at every step: a missing one is said now
-    ajustes.gRegimen = gConexion.getRegimen();
-    ajustes.gEsTerminalCliente = gConexion.getEsTerminalCliente();
-    ajustes.gEsServidor = gConexion.getEsServidor();
-    registro.cargar();
+    ajustes.gIdCliente = gConexion_.getClaveCliente();
+    gConexion_.getSyASys();  // the node identifier is read at every step: a missing one is said now
+    ajustes.gRegimen = gConexion_.getRegimen();
+    ajustes.gEsTerminalCliente = gConexion_.getEsTerminalCliente();
+    ajustes.gEsServidor = gConexion_.getEsServidor();
+    registro_.cargar();
 }

@@ -26,17 +26,25 @@ class Sincronizador {
     // The information lines: server, method, path, database and business date.
     const std::string& datos() const { return datos_; }
 
-    DAO_Conexion gConexion;
-    clsSystray SysTray;
-    EstadoSincronizador estado;
-    RegistroEstado registro;
-    Intercambio intercambio;
-    CicloSincronizacion ciclo;
+    // The parts it runs, for the window and the program to wire and look at. The state the
+    // cycle and the exchange share is read-only from outside: they alone move it.
+    DAO_Conexion& gConexion() { return gConexion_; }
+    clsSystray& SysTray() { return SysTray_; }
+    const EstadoSincronizador& estado() const { return estado_; }
+    RegistroEstado& registro() { return registro_; }
+    Intercambio& intercambio() { return intercambio_; }
+    CicloSincronizacion& ciclo() { return ciclo_; }
 
   private:
     bool prepararBase(const std::string& errorApertura);
     void leerAjustes();
 
+    DAO_Conexion gConexion_;
+    clsSystray SysTray_;
+    EstadoSincronizador estado_;
+    RegistroEstado registro_;
+    Intercambio intercambio_;
+    CicloSincronizacion ciclo_;
     Interfaz& interfaz_;
     std::string host_;
     std::string datos_;

@@ -30,7 +30,7 @@ class Ciclo : public NodoPrueba {
 
 TEST_F(Ciclo, PideEnviaYAplicaEnEseOrdenYPurgaLoConfirmado) {
     servidorQueConfirma(encolarFila());
-    QSignalSpy completados(&nodo->ciclo, &CicloSincronizacion::cicloCompletado);
+    QSignalSpy completados(&nodo->ciclo(), &CicloSincronizacion::cicloCompletado);
     for (int i = 0; i < 3; ++i) paso();
     EXPECT_EQ(pasos, (std::vector<int>{0, 1, 2}));
     ASSERT_EQ(servidor.peticiones().size(), 2u);
@@ -38,22 +38,22 @@ TEST_F(Ciclo, PideEnviaYAplicaEnEseOrdenYPurgaLoConfirmado) {
     EXPECT_TRUE(peticionEs(1, "servicio/setData"));
     EXPECT_EQ(completados.count(), 1);
     EXPECT_EQ(filasEnCola(), 0);  // confirmed, then purged by the apply step
-    EXPECT_EQ(nodo->estado.estado, 0);
+    EXPECT_EQ(nodo->ciclo().pasoSiguiente(), PasoCiclo::getData);
 }
 
 TEST_F(Ciclo, ElRelojRecorreElCicloSolo) {
     servidorQueConfirma(encolarFila());
-    QSignalSpy completados(&nodo->ciclo, &CicloSincronizacion::cicloCompletado);
-    nodo->ciclo.timerOps().start();
+    QSignalSpy completados(&nodo->ciclo(), &CicloSincronizacion::cicloCompletado);
+    nodo->ciclo().timerOps().start();
     ASSERT_TRUE(completados.wait(30000));
-    nodo->ciclo.timerOps().stop();
+    nodo->ciclo().timerOps().stop();
     EXPECT_EQ(pasos, (std::vector<int>{0, 1, 2}));
     EXPECT_EQ(filasEnCola(), 0);
 }
 
 TEST_F(Ciclo, UnErrorDeLaBaseEnCualquierPasoSeInformaYElCicloSigue) {
     base.ejecutar("DELETE FROM XX0100");  // the node identifier can no longer be read
-    QSignalSpy completados(&nodo->ciclo, &CicloSincronizacion::cicloCompletado);
+    QSignalSpy completados(&nodo->ciclo(), &CicloSincronizacion::cicloCompletado);
     for (int paso = 0; paso < 3; ++paso) {
         SCOPED_TRACE(paso);
         tick();

@@ -20,7 +20,7 @@ std::unique_ptr<Sincronizador> DosSucursales::arrancar(const CarpetaTemporal& ca
     auto nodo = std::make_unique<Sincronizador>(
         interfaz, std::make_unique<AreaNotificacionGrabadora>(), "127.0.0.1", central.puerto());
     EXPECT_TRUE(nodo->arrancar());
-    nodo->ciclo.timerOps().stop();
+    nodo->ciclo().timerOps().stop();
     return nodo;
 }
 

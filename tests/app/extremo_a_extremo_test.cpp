@@ -9,7 +9,7 @@
 namespace {
 
 TEST_F(DosSucursales, LoQueUnaEncolaSeAplicaEnLaOtraSeAcusaYSePurgaEnAmbas) {
-    DAO_Conexion& dao1 = sucursal1->gConexion;
+    DAO_Conexion& dao1 = sucursal1->gConexion();
     dao1.comando(
         "INSERT INTO ConGen (Concepto, Tipo, Cuenta) VALUES ('Género ñandú', 'Ingreso', '4135')");
     Recordset concepto = dao1.Query("SELECT * FROM ConGen");
@@ -58,7 +58,7 @@ TEST_F(DosSucursales, TresFilasQueSiempreFallanNoDetienenLasOtras) {
     for (const char* nombre : {"Sopa", "Arroz", "Jugo"})
         base2.ejecutar("INSERT INTO Productos (CodigoAB, NombreProducto) VALUES ('1', ?)",
                        {Variante(nombre)});
-    DAO_Conexion& dao1 = sucursal1->gConexion;
+    DAO_Conexion& dao1 = sucursal1->gConexion();
     for (int i = 0; i < 197; ++i)
         encolarParaSucursal2(dao1, 12, {"", "CC-" + std::to_string(i), "Cliente " + std::to_string(i)});
     // A known product received again without its tax code: never applied.
@@ -87,7 +87,7 @@ TEST_F(DosSucursales, TresFilasQueSiempreFallanNoDetienenLasOtras) {
 TEST_F(DosSucursales, LosCaracteresDeWindows1252LleganIntactosALaOtraSucursal) {
     std::string texto = "O’Brien – café…";
     for (unsigned char c = 0x80; c <= 0x9F; ++c) texto += desdeWindows1252(std::string(1, static_cast<char>(c)));
-    DAO_Conexion& dao1 = sucursal1->gConexion;
+    DAO_Conexion& dao1 = sucursal1->gConexion();
     dao1.comandoConValores("INSERT INTO ConGen (Concepto, Tipo, Cuenta) VALUES (?, 'Ingreso', '1')",
                            {Variante(texto)});
     Recordset concepto = dao1.Query("SELECT * FROM ConGen");
@@ -102,9 +102,9 @@ namespace {
 // Steps started and timer ticks of a node, counted while it runs on its own timer.
 struct Ritmo {
     explicit Ritmo(Sincronizador& nodo)
-        : pasos_(QObject::connect(&nodo.ciclo, &CicloSincronizacion::pasoIniciado,
+        : pasos_(QObject::connect(&nodo.ciclo(), &CicloSincronizacion::pasoIniciado,
                                   [this] { ++pasos; })),
-          ticks_(QObject::connect(&nodo.ciclo.timerOps(), &QTimer::timeout, [this] { ++ticks; })) {}
+          ticks_(QObject::connect(&nodo.ciclo().timerOps(), &QTimer::timeout, [this] { ++ticks; })) {}
     ~Ritmo() {
         QObject::disconnect(pasos_);
         QObject::disconnect(ticks_);
@@ -123,7 +123,7 @@ struct Ritmo {
 TEST_F(DosSucursales, UnAtrasoSeVaciaSinEsperarAlReloj) {
     for (const bool estricto : {false, true}) {
         SCOPED_TRACE(estricto ? "ritmo estricto" : "drenaje");
-        DAO_Conexion& dao1 = sucursal1->gConexion;
+        DAO_Conexion& dao1 = sucursal1->gConexion();
         dao1.comando("DELETE FROM ConGen");
         Conexion base2;
         base2.abrir(rutaBase(carpeta2));
@@ -132,16 +132,16 @@ TEST_F(DosSucursales, UnAtrasoSeVaciaSinEsperarAlReloj) {
             encolarParaSucursal2(dao1, 24, {"0", "concepto " + std::to_string(i), "Ingreso"});
         Ritmo ritmo1(*sucursal1), ritmo2(*sucursal2);
         for (Sincronizador* nodo : {sucursal1.get(), sucursal2.get()}) {
-            nodo->ciclo.setDrenaje(!estricto);
-            nodo->ciclo.timerOps().start(estricto ? 100 : 1000);
+            nodo->ciclo().setDrenaje(!estricto);
+            nodo->ciclo().timerOps().start(estricto ? 100 : 1000);
         }
         EXPECT_TRUE(esperarHasta(
             [&] { return consultar(carpeta2, "SELECT COUNT(*) FROM ConGen") == Filas{{"130"}}; }));
-        for (Sincronizador* nodo : {sucursal1.get(), sucursal2.get()}) nodo->ciclo.timerOps().stop();
+        for (Sincronizador* nodo : {sucursal1.get(), sucursal2.get()}) nodo->ciclo().timerOps().stop();
         esperarHasta([&] {
-            return !sucursal1->estado.ocupado && !sucursal2->estado.ocupado &&
-                   !sucursal1->intercambio.esperandoConexion() &&
-                   !sucursal2->intercambio.esperandoConexion();
+            return !sucursal1->estado().ocupado && !sucursal2->estado().ocupado &&
+                   !sucursal1->intercambio().esperandoConexion() &&
+                   !sucursal2->intercambio().esperandoConexion();
         });
         if (estricto) {
             EXPECT_LE(ritmo1.pasos, ritmo1.ticks);

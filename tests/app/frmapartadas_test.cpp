@@ -35,7 +35,7 @@ class Apartadas : public Ventana {
         ErroresSincronizador(base).anotarOmitido(
             {EtapaError::aplicacion, 9, "", 7, kOtro, 3421, "Valor que no cabe"});
         ASSERT_TRUE(ventana->arrancar());
-        ventana->sincronizador().ciclo.timerOps().stop();
+        ventana->sincronizador().ciclo().timerOps().stop();
         QTest::mouseClick(control<QPushButton>(*ventana, "cmdApartadas"), Qt::LeftButton);
         dialogo = ventana->findChild<frmApartadas*>();
         ASSERT_NE(dialogo, nullptr);

@@ -47,10 +47,10 @@ TEST_F(Ventana, ArrancaMuestraSusDatosYElBotonPausaYReanudaSinPerderElPaso) {
     EXPECT_EQ(control<QLabel>(*ventana, "lblDatos")->text().toStdString(),
               "127.0.0.1\nPOST\n/sincronizador/\nBase de datos: " + rutaBase() +
                   "\nFecha del sistema: 2024-03-07\n");
-    QTimer& timerOps = ventana->sincronizador().ciclo.timerOps();
+    QTimer& timerOps = ventana->sincronizador().ciclo().timerOps();
     EXPECT_TRUE(timerOps.isActive());
     EXPECT_EQ(timerOps.interval(), 800);
-    ventana->sincronizador().estado.estado = 2;
+    ventana->sincronizador().ciclo().irAlPaso(PasoCiclo::aplicacion);
     auto* boton = control<QPushButton>(*ventana, "Command1");
     EXPECT_EQ(boton->text(), "Pausar Reloj");
     QTest::mouseClick(boton, Qt::LeftButton);
@@ -59,14 +59,14 @@ TEST_F(Ventana, ArrancaMuestraSusDatosYElBotonPausaYReanudaSinPerderElPaso) {
     QTest::mouseClick(boton, Qt::LeftButton);
     EXPECT_EQ(boton->text(), "Pausar Reloj");
     EXPECT_TRUE(timerOps.isActive());
-    EXPECT_EQ(ventana->sincronizador().estado.estado, 2);
+    EXPECT_EQ(ventana->sincronizador().ciclo().pasoSiguiente(), PasoCiclo::aplicacion);
 }
 
 TEST_F(Ventana, UnPasoSeVeEnLaConsolaYEnLaBandejaYCerrarQuitaElIcono) {
     servidor.agregar({"HTTP/1.0 200 OK\r\n\r\ndato=[]"});
     ASSERT_TRUE(ventana->arrancar());
     Sincronizador& s = ventana->sincronizador();
-    s.ciclo.timerOps().stop();
+    s.ciclo().timerOps().stop();
     ventana->escribirConsola("de un paso anterior");
     ASSERT_TRUE(correrPaso(s));
     const QString consola = control<QPlainTextEdit>(*ventana, "txtConsole")->toPlainText();
@@ -82,7 +82,7 @@ TEST_F(Ventana, UnPasoSeVeEnLaConsolaYEnLaBandejaYCerrarQuitaElIcono) {
     ventana->show();
     ventana->close();
     EXPECT_EQ(bandeja->llamadas.back().accion, AccionBandeja::eliminar);
-    EXPECT_FALSE(s.SysTray.presente());
+    EXPECT_FALSE(s.SysTray().presente());
 }
 
 constexpr double kMediodia = 45358.5;  // 7 March 2024, 12:00
@@ -97,7 +97,7 @@ TEST_F(Ventana, LaLineaDeSituacionSeRenuevaTrasCadaPasoYSigueContandoElTiempo) {
     servidor.agregar({"HTTP/1.0 200 OK\r\n\r\ndato=[]"});
     ASSERT_TRUE(ventana->arrancar());
     Sincronizador& s = ventana->sincronizador();
-    s.ciclo.timerOps().stop();
+    s.ciclo().timerOps().stop();
     auto* linea = control<QLabel>(*ventana, "lblSituacion");
     auto* consola = control<QPlainTextEdit>(*ventana, "txtConsole");
     EXPECT_EQ(linea->text().toStdString(),
@@ -115,14 +115,14 @@ TEST_F(Ventana, LaLineaDeSituacionSeRenuevaTrasCadaPasoYSigueContandoElTiempo) {
     EXPECT_EQ(linea->text().toStdString(),
               "Por enviar: 2 · Por aplicar: 2 · Apartadas: 0 · Último intercambio: hace 0 s");
 
-    s.ciclo.timerOps_Timer();  // the apply pass
+    s.ciclo().timerOps_Timer();  // the apply pass
     EXPECT_EQ(linea->text().toStdString(),
               "Por enviar: 2 · Por aplicar: 0 · Apartadas: 0 · Último intercambio: hace 0 s");
 }
 
 TEST_F(Ventana, UnaBaseQueNoSePuedeLeerSeDiceEnLaLineaDeSituacionSinParar) {
     ASSERT_TRUE(ventana->arrancar());
-    ventana->sincronizador().ciclo.timerOps().stop();
+    ventana->sincronizador().ciclo().timerOps().stop();
     base.ejecutar("DROP TABLE ERRORES_SINCRONIZADOR");
     QTest::mouseClick(control<QPushButton>(*ventana, "cmdApartadas"), Qt::LeftButton);
     const QString linea = control<QLabel>(*ventana, "lblSituacion")->text();
@@ -149,7 +149,7 @@ TEST(VentanaSinConfiguracion, AvisaNoEmpiezaElCicloYLaBandejaQuedaEnConectando) 
               std::vector<std::string>(3, "No se encuentra archivo de configuracion"));
     EXPECT_EQ(control<QPlainTextEdit>(ventana, "txtConsole")->toPlainText(),
               "No se encuentra la base de datos\n");
-    EXPECT_FALSE(ventana.sincronizador().ciclo.timerOps().isActive());
+    EXPECT_FALSE(ventana.sincronizador().ciclo().timerOps().isActive());
     EXPECT_EQ(control<QLabel>(ventana, "lblSituacion")->text().toStdString(),
               "No se pudo leer la base de datos (no está abierta) · Último intercambio: ninguno");
     ASSERT_FALSE(llamadas.empty());

@@ -38,7 +38,7 @@ TEST_F(ConversacionConElServidor, LasDosPeticionesSalenByteAByteEnWindows1252) {
     servidor.agregar({respuesta200("dato=[]")});
     servidor.agregar({respuesta200("dato=[]")});
     paso();
-    nodo->intercambio.enviarDatos("[{\"Campo1\":\"Peña & cía\"}]");
+    nodo->intercambio().enviarDatos("[{\"Campo1\":\"Peña & cía\"}]");
     ASSERT_TRUE(esperarHasta([this] { return servidor.peticiones().size() == 2; }));
     EXPECT_EQ(servidor.peticiones()[0], peticion(kCuerpoGetData));
     // Sent as the composer wrote it: nothing escaped, one byte per character.
@@ -53,9 +53,9 @@ TEST_F(ConversacionConElServidor, EnviarDatosSinCargaMandaLasFilasPendientesDeLa
         "INSERT INTO COMUNICACIONES (Servicio, Tabla, Origen, Destino, Funcion, Campo1) "
         "VALUES (2, 7, ?, '000000000000000', 'A', 'uno')",
         {Variante(kNodo)});
-    const std::string pendientes = nodo->gConexion.getComunicacion();
+    const std::string pendientes = nodo->gConexion().getComunicacion();
     servidor.agregar({respuesta200("dato=[]")});
-    nodo->estado.estado = 1;
+    nodo->ciclo().irAlPaso(PasoCiclo::setData);
     paso();
     ASSERT_EQ(servidor.peticiones().size(), 1u);
     EXPECT_EQ(servidor.peticiones()[0],
@@ -81,16 +81,16 @@ TEST_F(ConversacionConElServidor, UnPasoGetDataCompletoDejaSuTrazaEnOrdenYGuarda
     EXPECT_EQ(estadosBandeja(*bandeja),
               (EstadosBandeja{{IconoBandeja::pctConected, "Conectado"},
                               {IconoBandeja::pctOK, "Sincronizacion satisfactoria"}}));
-    EXPECT_EQ(nodo->estado.estado, 1);
-    EXPECT_TRUE(nodo->estado.bufferRespuesta.empty());
+    EXPECT_EQ(nodo->ciclo().pasoSiguiente(), PasoCiclo::setData);
+    EXPECT_TRUE(nodo->estado().bufferRespuesta.empty());
 }
 
 TEST_F(ConversacionConElServidor, SinFilasPendientesSoloDiceQueNoHayDatosYNoConecta) {
-    nodo->estado.estado = 1;
+    nodo->ciclo().irAlPaso(PasoCiclo::setData);
     paso();
     EXPECT_EQ(interfaz.lineasConsola, Lineas{"No hay datos para enviar"});
     EXPECT_EQ(servidor.conexiones(), 0);
-    EXPECT_EQ(nodo->estado.estado, 2);
+    EXPECT_EQ(nodo->ciclo().pasoSiguiente(), PasoCiclo::aplicacion);
 }
 
 TEST_F(ConversacionConElServidor, LaRespuestaDeSetDataMarcaEnviadasLasFilasConfirmadas) {
@@ -100,7 +100,7 @@ TEST_F(ConversacionConElServidor, LaRespuestaDeSetDataMarcaEnviadasLasFilasConfi
         {Variante(kNodo)});
     const std::string id = consultarFilas(base, "SELECT ID FROM COMUNICACIONES")[0][0];
     servidor.agregar({respuesta200("dato=[{\"valor\":\"" + id + "\"}]\r\n")});
-    nodo->estado.estado = 1;
+    nodo->ciclo().irAlPaso(PasoCiclo::setData);
     paso();
     EXPECT_EQ(consultarFilas(base, "SELECT Enviado FROM COMUNICACIONES"), (Filas{{"True"}}));
 }
@@ -127,7 +127,7 @@ class FallasDelServidor : public NodoPrueba, public ::testing::WithParamInterfac
 TEST_P(FallasDelServidor, NadaSeGuardaYElCicloSigue) {
     const Falla& falla = GetParam();
     if (falla.rechaza) {
-        nodo->intercambio.setPuerto(ServidorPrueba::puertoSinServidor());
+        nodo->intercambio().setPuerto(ServidorPrueba::puertoSinServidor());
     } else {
         servidor.agregar(falla.conducta);
     }
@@ -135,7 +135,7 @@ TEST_P(FallasDelServidor, NadaSeGuardaYElCicloSigue) {
     EXPECT_EQ(interfaz.lineasConsola, mas(trazaHastaConectar(), falla.traza));
     EXPECT_EQ(estadosBandeja(*bandeja), falla.bandeja);
     EXPECT_EQ(filasEnCola(), 0);
-    EXPECT_FALSE(nodo->estado.ocupado);
+    EXPECT_FALSE(nodo->estado().ocupado);
     EXPECT_EQ(intercambiosTerminados, 1);
 
     paso();
@@ -192,12 +192,12 @@ TEST_F(ConversacionConElServidor,
        UnServidorQueNoCierraCansaAlCicloQueSigueSinPegarSuRestoALaRespuestaSiguiente) {
     servidor.agregar({"HTTP/1.0 200 OK\r\n\r\ndato=[", false});
     tick();
-    ASSERT_TRUE(esperarHasta([this] { return !nodo->estado.bufferRespuesta.empty(); }));
+    ASSERT_TRUE(esperarHasta([this] { return !nodo->estado().bufferRespuesta.empty(); }));
     const Lineas traza = interfaz.lineasConsola;
     for (int i = 0; i < CicloSincronizacion::kTicksOcupado; ++i) tick();
-    EXPECT_TRUE(nodo->estado.ocupado);
+    EXPECT_TRUE(nodo->estado().ocupado);
     tick();
-    EXPECT_FALSE(nodo->estado.ocupado);
+    EXPECT_FALSE(nodo->estado().ocupado);
     EXPECT_EQ(pasos, std::vector<int>{0});  // busy ticks start no step
     EXPECT_EQ(interfaz.lineasConsola,
               mas(traza, {"Sin respuesta completa del servidor: no cerro la conexion"}));
@@ -220,8 +220,8 @@ TEST_F(ConversacionConElServidor, UnaRespuestaDeMasDe64MBSeDescartaYSeCierraLaCo
     tick();
     ASSERT_TRUE(esperarHasta([this] { return servidor.conexionesTerminadas() == 1; }));
     EXPECT_EQ(interfaz.lineasConsola.back(), "Respuesta descartada: supera los 64 MB");
-    EXPECT_FALSE(nodo->estado.ocupado);
-    EXPECT_TRUE(nodo->estado.bufferRespuesta.empty());
+    EXPECT_FALSE(nodo->estado().ocupado);
+    EXPECT_TRUE(nodo->estado().bufferRespuesta.empty());
     EXPECT_EQ(estadosBandeja(*bandeja).back().first, IconoBandeja::pctError);
     EXPECT_EQ(intercambiosTerminados, 1);
     paso();
@@ -252,18 +252,18 @@ TEST_F(ConversacionConElServidor, ElLimiteDe64MBEsExacto) {
 TEST_F(ConversacionConElServidor,
        UnTickDuranteLaEsperaDeLaConexionNoEmpiezaOtroPasoYElTiempoLaAbandona) {
     ServidorSaturado saturado;
-    nodo->intercambio.setPuerto(saturado.puerto());
+    nodo->intercambio().setPuerto(saturado.puerto());
     tick();
     // Ticks that arrive while the step waits for its connection.
     for (int i = 0; i < CicloSincronizacion::kTicksOcupado; ++i) tick();
-    EXPECT_TRUE(nodo->intercambio.esperandoConexion());
+    EXPECT_TRUE(nodo->intercambio().esperandoConexion());
     tick();
-    EXPECT_FALSE(nodo->intercambio.esperandoConexion());
+    EXPECT_FALSE(nodo->intercambio().esperandoConexion());
     EXPECT_EQ(pasos, std::vector<int>{0});
     EXPECT_EQ(interfaz.lineasConsola,
               mas(trazaHastaConectar(), {"Error de conexion (5): Socket operation timed out"}));
-    EXPECT_EQ(nodo->estado.estado, 1);
-    EXPECT_FALSE(nodo->estado.ocupado);
+    EXPECT_EQ(nodo->ciclo().pasoSiguiente(), PasoCiclo::setData);
+    EXPECT_FALSE(nodo->estado().ocupado);
     EXPECT_EQ(estadosBandeja(*bandeja),
               (EstadosBandeja{{IconoBandeja::pctError, "Error de conexion"}}));
     EXPECT_EQ(intercambiosTerminados, 1);
@@ -277,20 +277,20 @@ TEST_F(ConversacionConElServidor, UnaConexionQueNoTerminaSeAbandonaTrasCincuenta
     for (const int intervalo : {50, 800}) {
         SCOPED_TRACE(intervalo);
         ServidorSaturado saturado;
-        nodo->intercambio.setPuerto(saturado.puerto());
-        nodo->estado.estado = 0;
+        nodo->intercambio().setPuerto(saturado.puerto());
+        nodo->ciclo().irAlPaso(PasoCiclo::getData);
         pasos.clear();
         interfaz.lineasConsola.clear();
         int ticks = 0;
         const QMetaObject::Connection contador =
-            QObject::connect(&nodo->ciclo.timerOps(), &QTimer::timeout, [&] { ++ticks; });
+            QObject::connect(&nodo->ciclo().timerOps(), &QTimer::timeout, [&] { ++ticks; });
         const std::string abandono = "Error de conexion (5): Socket operation timed out";
         auto abandonada = [&] {
             return !interfaz.lineasConsola.empty() && interfaz.lineasConsola.back() == abandono;
         };
-        nodo->ciclo.timerOps().start(intervalo);
+        nodo->ciclo().timerOps().start(intervalo);
         EXPECT_TRUE(QTest::qWaitFor(abandonada, 52 * intervalo + 20000));
-        nodo->ciclo.timerOps().stop();
+        nodo->ciclo().timerOps().stop();
         QObject::disconnect(contador);
         EXPECT_EQ(pasos, std::vector<int>{0});
         EXPECT_EQ(ticks, 1 + CicloSincronizacion::kTicksOcupado + 1);

@@ -38,9 +38,9 @@ void apartarEntrada(Conexion& base, const FalloSincronizacion& fallo, const std:
 }
 
 bool correrPaso(Sincronizador& nodo) {
-    nodo.ciclo.timerOps_Timer();
+    nodo.ciclo().timerOps_Timer();
     return esperarHasta([&nodo] {
-        return !nodo.estado.ocupado && !nodo.intercambio.esperandoConexion();
+        return !nodo.estado().ocupado && !nodo.intercambio().esperandoConexion();
     });
 }
 
@@ -56,14 +56,14 @@ void NodoPrueba::SetUp() {
     bandeja = area.get();
     nodo =
         std::make_unique<Sincronizador>(interfaz, std::move(area), "127.0.0.1", servidor.puerto());
-    QObject::connect(&nodo->ciclo, &CicloSincronizacion::pasoIniciado, [this](int paso) {
+    QObject::connect(&nodo->ciclo(), &CicloSincronizacion::pasoIniciado, [this](int paso) {
         pasos.push_back(paso);
         interfaz.lineasConsola.clear();  // as the window empties its console
     });
-    QObject::connect(&nodo->intercambio, &Intercambio::intercambioTerminado,
+    QObject::connect(&nodo->intercambio(), &Intercambio::intercambioTerminado,
                      [this] { ++intercambiosTerminados; });
     ASSERT_TRUE(nodo->arrancar());
-    nodo->ciclo.timerOps().stop();
+    nodo->ciclo().timerOps().stop();
     interfaz.lineasConsola.clear();
 }
 

@@ -55,7 +55,7 @@ class NodoPrueba : public CarpetaDeNodo {
     void TearDown() override;
 
     // One tick of the cycle.
-    void tick() { nodo->ciclo.timerOps_Timer(); }
+    void tick() { nodo->ciclo().timerOps_Timer(); }
     // One tick, then the end of the exchange it opened, if any.
     void paso();
     long filasEnCola();

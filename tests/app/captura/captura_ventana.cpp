@@ -57,7 +57,7 @@ int main(int argc, char** argv) {
                              Servidor{"127.0.0.1", servidor.puerto()});
     if (!ventana.arrancar()) return 1;
     Sincronizador& nodo = ventana.sincronizador();
-    nodo.ciclo.timerOps().stop();
+    nodo.ciclo().timerOps().stop();
     ventana.show();
     if (!correrPaso(nodo)) return 1;
     if (!ventana.grab().save(QString::fromLocal8Bit(argv[1]))) return 1;
