@@ -1,7 +1,7 @@
 // The queue's costs as the queue grows: storing a 1,000-record answer (each record with its
-// receipt, in groups of one transaction each) into a queue of 1,000 and of 100,000 rows; selecting the next
-// batch among 1,000 and 100,000 pending rows; purging the rows the server confirmed.
-// Every commit waits for the disk (synchronous=FULL): compare wall time and CPU time.
+// receipt, in groups of one transaction each) into a queue of 1,000 and of 100,000 rows; selecting
+// the next batch among 1,000 and 100,000 pending rows; purging the rows the server confirmed. Every
+// commit waits for the disk (synchronous=FULL): compare wall time and CPU time.
 
 #include <benchmark/benchmark.h>
 

@@ -26,7 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* datos, std::size_t lar
     http.getHeaderData("Content-Type");
 
     if (respuesta.find("\r\n\r\n") == std::string::npos) {
-        exigir(codigo == 0 && http.mResCod.empty() && http.mResHead.empty() && http.mResBody.empty());
+        exigir(codigo == 0 && http.mResCod.empty() && http.mResHead.empty() &&
+               http.mResBody.empty());
         return 0;
     }
     const std::string separador = http.mResHead.empty() ? "" : "\r\n" + http.mResHead;

@@ -187,8 +187,8 @@ bool Conexion::truncarDiario() {
 
 std::uintmax_t Conexion::espacioLibre() const {
     std::error_code ec;
-    const auto espacio = std::filesystem::space(
-        std::filesystem::absolute(estado_->ruta, ec).parent_path(), ec);
+    const auto espacio =
+        std::filesystem::space(std::filesystem::absolute(estado_->ruta, ec).parent_path(), ec);
     return ec ? UINTMAX_MAX : espacio.available;
 }
 

@@ -1,9 +1,8 @@
 #include "ado/errores_ado.h"
 
-#include <optional>
-
 #include <cerrno>
 #include <cstdlib>
+#include <optional>
 
 #include "ado/api_sqlite.h"
 

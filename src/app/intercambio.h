@@ -84,6 +84,6 @@ class Intercambio : public QObject {
     QTcpSocket wskConection;
     bool esperando_ = false;
     bool loteLleno_ = false;
-    std::string peticion_;  // the request that goes out once connected
+    std::string peticion_;        // the request that goes out once connected
     std::set<long> loteEnviado_;  // the IDs of the rows of the last setData
 };

@@ -16,8 +16,8 @@ std::optional<std::string>& carpetaFijada() {
 
 // A path written as Windows writes an absolute one (C:\pos, \\servidor\pos) is kept as it is.
 bool esRelativa(const std::string& ruta) {
-    const bool unidad = ruta.size() >= 2 && std::isalpha(static_cast<unsigned char>(ruta[0])) &&
-                        ruta[1] == ':';
+    const bool unidad =
+        ruta.size() >= 2 && std::isalpha(static_cast<unsigned char>(ruta[0])) && ruta[1] == ':';
     return !ruta.empty() && !unidad && ruta[0] != '\\' &&
            !std::filesystem::path(ruta).is_absolute();
 }

@@ -28,8 +28,8 @@ std::string DAO_Conexion::valorUnico(std::string_view sql, std::string_view camp
 }
 
 ErrorNumerado DAO_Conexion::faltaFila(std::string_view falta) {
-    return ErrorNumerado(3021, "Falta " + std::string(falta) + " en la base de datos " +
-                                   conexion_.ruta());
+    return ErrorNumerado(
+        3021, "Falta " + std::string(falta) + " en la base de datos " + conexion_.ruta());
 }
 
 bool DAO_Conexion::marcaActiva(std::string_view sql) {

@@ -5,10 +5,10 @@
 #include "ado/tipos_ado.h"
 #include "ado/transaccion.h"
 #include "comun/error_numerado.h"
-#include "db/dao_conexion.h"
 #include "comun/numeros.h"
-#include "json/analizador.h"
+#include "db/dao_conexion.h"
 #include "db/recordset_a_json.h"
+#include "json/analizador.h"
 #include "json/valores_json.h"
 
 namespace {
@@ -136,8 +136,9 @@ void DAO_Conexion::marcarEnviados(const ColeccionJson& confirmaciones, const std
     for (std::size_t i = 0; i < ajenas.size() && i < 10; ++i)
         lista += (i ? ", " : "") + std::to_string(ajenas[i]);
     if (ajenas.size() > 10) lista += ", ...";
-    interfaz_.consola(std::to_string(ajenas.size()) +
-                      " confirmaciones omitidas, sus filas no estaban en el lote enviado: " + lista);
+    interfaz_.consola(
+        std::to_string(ajenas.size()) +
+        " confirmaciones omitidas, sus filas no estaban en el lote enviado: " + lista);
 }
 
 std::set<long> DAO_Conexion::idsDelLote(std::string_view carga) {
@@ -147,7 +148,8 @@ std::set<long> DAO_Conexion::idsDelLote(std::string_view carga) {
     for (const ValorJson& fila : lote->coleccion()) {
         const ValorJson* id = fila.esDiccionario() ? fila.diccionario().buscar("ID") : nullptr;
         if (!id || id->esDiccionario() || id->esColeccion()) continue;
-        if (const std::optional<double> n = leerNumero(id->escalar().textoONulo())) ids.insert(static_cast<long>(*n));
+        if (const std::optional<double> n = leerNumero(id->escalar().textoONulo()))
+            ids.insert(static_cast<long>(*n));
     }
     return ids;
 }

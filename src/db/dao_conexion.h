@@ -168,7 +168,8 @@ class DAO_Conexion {
     // full, read-only or failing disk, no free delivery table): they never set anything aside.
     static bool fallaPasajera(const ErrorNumerado& error);
 
-    // ---- What was set aside (db/apartadas.cpp) ---------------------------------------------------
+    // ---- What was set aside (db/apartadas.cpp)
+    // ---------------------------------------------------
 
     // The error for an entry number that ERRORES_SINCRONIZADOR does not hold.
     static constexpr long kEntradaInexistente = 3265;

@@ -105,8 +105,8 @@ namespace {
 EntradaError entradaDe(Recordset& rs) {
     EntradaError e;
     e.id = rs["Id"].aLargo();
-    e.etapa = rs["Etapa"].textoONulo() == "recepcion" ? EtapaError::recepcion
-                                                       : EtapaError::aplicacion;
+    e.etapa =
+        rs["Etapa"].textoONulo() == "recepcion" ? EtapaError::recepcion : EtapaError::aplicacion;
     e.estado = rs["Estado"].textoONulo();
     if (!rs["IdCola"].esNull()) e.idCola = rs["IdCola"].aLargo();
     e.idServidor = rs["IdServidor"].textoONulo();
@@ -124,9 +124,9 @@ EntradaError entradaDe(Recordset& rs) {
 }  // namespace
 
 std::vector<EntradaError> ErroresSincronizador::entradas(const std::string& estado) {
-    Recordset rs = conexion_.consultar(
-        "SELECT * FROM ERRORES_SINCRONIZADOR WHERE Estado = ? ORDER BY Id", {Variante(estado)},
-        UsoParametros::Literal);
+    Recordset rs =
+        conexion_.consultar("SELECT * FROM ERRORES_SINCRONIZADOR WHERE Estado = ? ORDER BY Id",
+                            {Variante(estado)}, UsoParametros::Literal);
     std::vector<EntradaError> lista;
     for (; !rs.Eof(); rs.MoveNext()) lista.push_back(entradaDe(rs));
     return lista;

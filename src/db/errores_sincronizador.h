@@ -28,7 +28,7 @@ struct FalloSincronizacion {
 struct EntradaError {
     long id = 0;  // the entry's own number
     EtapaError etapa = EtapaError::aplicacion;
-    std::string estado;         // "fallando", "apartada", "omitido" or "descartada"
+    std::string estado;          // "fallando", "apartada", "omitido" or "descartada"
     std::optional<long> idCola;  // the queue row, for an entry of the apply pass
     std::string idServidor;
     int tabla = 0;

@@ -60,17 +60,17 @@ void guardarEstadoSincronizacion(Conexion& conexion, const EstadoSincronizacion&
     conexion.ejecutar("DELETE FROM ESTADO_SINCRONIZADOR");
     const ErrorDePaso* error = e.ultimoError ? &*e.ultimoError : nullptr;
     conexion.ejecutar(
-            "INSERT INTO ESTADO_SINCRONIZADOR (Id, UltimoGetData, UltimoSetData, UltimaAplicacion, "
-            "ErrorFecha, ErrorNumero, ErrorDescripcion, ErrorPaso, PasoFallido, SalidaId, "
-            "SalidaVista) VALUES (1, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-            {comoFecha(e.getData), comoFecha(e.setData), comoFecha(e.aplicacion),
-             error ? Variante::fecha(error->fecha) : Variante::nulo(),
-             error ? Variante(static_cast<int32_t>(error->numero)) : Variante::nulo(),
-             error ? Variante(error->descripcion) : Variante::nulo(),
-             error ? Variante(static_cast<int32_t>(error->paso)) : Variante::nulo(),
-             Variante(e.pasoFallido),
-             e.salidaId ? Variante(static_cast<int32_t>(*e.salidaId)) : Variante::nulo(),
-             comoFecha(e.salidaVista)},
-            UsoParametros::Literal);
+        "INSERT INTO ESTADO_SINCRONIZADOR (Id, UltimoGetData, UltimoSetData, UltimaAplicacion, "
+        "ErrorFecha, ErrorNumero, ErrorDescripcion, ErrorPaso, PasoFallido, SalidaId, "
+        "SalidaVista) VALUES (1, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+        {comoFecha(e.getData), comoFecha(e.setData), comoFecha(e.aplicacion),
+         error ? Variante::fecha(error->fecha) : Variante::nulo(),
+         error ? Variante(static_cast<int32_t>(error->numero)) : Variante::nulo(),
+         error ? Variante(error->descripcion) : Variante::nulo(),
+         error ? Variante(static_cast<int32_t>(error->paso)) : Variante::nulo(),
+         Variante(e.pasoFallido),
+         e.salidaId ? Variante(static_cast<int32_t>(*e.salidaId)) : Variante::nulo(),
+         comoFecha(e.salidaVista)},
+        UsoParametros::Literal);
     transaccion.confirmar();
 }

@@ -420,8 +420,9 @@ const std::vector<std::string>& sentenciasPropias() {
 
 void actualizarEsquema(Conexion& conexion) {
     for (const auto& t : tablasPropias()) {
-        if (conexion.consultar("SELECT name FROM sqlite_master WHERE type = 'table' AND name = ?",
-                               {Variante(t.nombre)})
+        if (conexion
+                .consultar("SELECT name FROM sqlite_master WHERE type = 'table' AND name = ?",
+                           {Variante(t.nombre)})
                 .RecordCount() == 0) {
             for (const auto& sentencia : sentenciasPropias()) conexion.ejecutar(sentencia);
             return;

@@ -39,9 +39,13 @@ bool esLetraODigito(char c) {
 
 }  // namespace
 
-void clsHTTP::setMetodo(std::string_view metodo) { metodo_ = mayusculasAscii(metodo); }
+void clsHTTP::setMetodo(std::string_view metodo) {
+    metodo_ = mayusculasAscii(metodo);
+}
 
-std::string clsHTTP::comando() const { return reemplazar(comando_, "%2F", "/"); }
+std::string clsHTTP::comando() const {
+    return reemplazar(comando_, "%2F", "/");
+}
 
 void clsHTTP::setComando(std::string_view comando) {
     comando_ = reemplazar(comando, "/", "%2F");
@@ -73,7 +77,8 @@ std::string clsHTTP::generarPeticion() const {
     if (metodo_ == "POST") {
         cuerpo = paramsPost_;
         agregarEntrada(cabeceras, kCrLf, "Content-Type: application/x-www-form-urlencoded");
-        agregarEntrada(cabeceras, kCrLf, "Content-Length: " + std::to_string(contarCaracteres(cuerpo)));
+        agregarEntrada(cabeceras, kCrLf,
+                       "Content-Length: " + std::to_string(contarCaracteres(cuerpo)));
     }
     const std::string consulta = paramsGet_.empty() ? "" : "?" + paramsGet_;
     std::string peticion;

@@ -7,7 +7,7 @@
 #include <string_view>
 
 class clsHTTP {
-public:
+  public:
     // The last response, as convertirRespuesta split it.
     std::string mResCod;   // status line, without its CR LF
     std::string mResHead;  // header lines, between the status line and the blank line
@@ -49,7 +49,7 @@ public:
     // hexadecimal digits of its Windows-1252 code.
     static std::string codificarURL(std::string_view texto);
 
-private:
+  private:
     std::string metodo_;
     std::string host_;
     std::string uri_;

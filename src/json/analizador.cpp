@@ -22,7 +22,9 @@ bool puedeSaltarse(char c) {
            c == '*';
 }
 
-bool esBlancoDeClave(char c) { return c == '\r' || c == '\n' || c == '\t' || c == ' '; }
+bool esBlancoDeClave(char c) {
+    return c == '\r' || c == '\n' || c == '\t' || c == ' ';
+}
 
 bool esCaracterDeNumero(char c) {
     return (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.' || c == 'e' || c == 'E';
@@ -36,13 +38,13 @@ int valorHexadecimal(char c) {
 }
 
 class Analizador {
-public:
+  public:
     explicit Analizador(std::string_view texto) : t_(texto) {}
 
     std::optional<ValorJson> analizarTexto();
     std::string errores;
 
-private:
+  private:
     struct Nivel {
         explicit Nivel(int& p) : profundidad(++p) {}
         ~Nivel() { --profundidad; }
@@ -136,14 +138,20 @@ ValorJson Analizador::analizarValor() {
         return ValorJson();
     }
     switch (c) {
-        case '{': return ValorJson(analizarObjeto());
-        case '[': return ValorJson(analizarArreglo());
+        case '{':
+            return ValorJson(analizarObjeto());
+        case '[':
+            return ValorJson(analizarArreglo());
         case '"':
-        case '\'': return ValorJson(Variante(analizarCadena()));
+        case '\'':
+            return ValorJson(Variante(analizarCadena()));
         case 't':
-        case 'f': return ValorJson(analizarBooleano());
-        case 'n': return ValorJson(analizarNulo());
-        default: return analizarNumero();
+        case 'f':
+            return ValorJson(analizarBooleano());
+        case 'n':
+            return ValorJson(analizarNulo());
+        default:
+            return analizarNumero();
     }
 }
 
@@ -265,12 +273,27 @@ void Analizador::analizarEscape(std::string& cadena) {
     if (alFinal()) return;
     const char c = t_[pos_];
     switch (c) {
-        case '"': case '\\': case '/': case '\'': cadena += c; break;
-        case 'b': cadena += '\b'; break;
-        case 'f': cadena += '\f'; break;
-        case 'n': cadena += '\n'; break;
-        case 'r': cadena += '\r'; break;
-        case 't': cadena += '\t'; break;
+        case '"':
+        case '\\':
+        case '/':
+        case '\'':
+            cadena += c;
+            break;
+        case 'b':
+            cadena += '\b';
+            break;
+        case 'f':
+            cadena += '\f';
+            break;
+        case 'n':
+            cadena += '\n';
+            break;
+        case 'r':
+            cadena += '\r';
+            break;
+        case 't':
+            cadena += '\t';
+            break;
         case 'u': {
             ++pos_;
             char32_t unidad = leerUnidadUtf16();
@@ -292,7 +315,8 @@ void Analizador::analizarEscape(std::string& cadena) {
             agregarUtf8(cadena, unidad);  // a lone surrogate is written as U+FFFD
             return;
         }
-        default: return;
+        default:
+            return;
     }
     ++pos_;
 }
@@ -370,7 +394,8 @@ void Analizador::detener(std::string_view linea) {
 // counting goes on from the last one asked.
 std::string Analizador::posicion() {
     if (pos_ < memoByte_) memoByte_ = memoCaracter_ = 0;
-    for (; memoByte_ < pos_ && memoByte_ < t_.size(); ++memoCaracter_) leerCaracterUtf8(t_, memoByte_);
+    for (; memoByte_ < pos_ && memoByte_ < t_.size(); ++memoCaracter_)
+        leerCaracterUtf8(t_, memoByte_);
     return std::to_string(memoCaracter_ + 1);
 }
 
@@ -396,4 +421,6 @@ std::optional<ValorJson> analizar(std::string_view texto) {
     return resultado;
 }
 
-const std::string& erroresJson() { return gErrores; }
+const std::string& erroresJson() {
+    return gErrores;
+}

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-cStringBuilder::cStringBuilder(std::size_t chunkSize) : chunk_(std::max<std::size_t>(chunkSize, 1)) {}
+cStringBuilder::cStringBuilder(std::size_t chunkSize)
+    : chunk_(std::max<std::size_t>(chunkSize, 1)) {}
 
 void cStringBuilder::Clear() {
     texto_.clear();

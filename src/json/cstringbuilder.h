@@ -7,7 +7,7 @@
 #include <string_view>
 
 class cStringBuilder {
-public:
+  public:
     static constexpr std::size_t kChunkSizePredeterminado = 8192;
 
     explicit cStringBuilder(std::size_t chunkSize = kChunkSizePredeterminado);
@@ -30,7 +30,7 @@ public:
     std::size_t Capacity() const { return capacidad_; }
     std::size_t ChunkSize() const { return chunk_; }
 
-private:
+  private:
     void crecer(std::size_t necesaria);
 
     std::string texto_;

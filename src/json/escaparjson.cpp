@@ -14,17 +14,34 @@ bool seEscribeTalCual(unsigned char c) {
 void escribirCodigo(unsigned char codigo, cStringBuilder& salida) {
     static constexpr char kHex[] = "0123456789ABCDEF";
     switch (codigo) {
-        case 8: salida.Append("\\b"); return;
-        case 9: salida.Append("\\t"); return;
-        case 10: salida.Append("\\n"); return;
-        case 12: salida.Append("\\f"); return;
-        case 13: salida.Append("\\r"); return;
-        case '"': salida.Append("\\\""); return;
-        case '\\': salida.Append("\\\\"); return;
-        case '\'': salida.Append(' '); return;
+        case 8:
+            salida.Append("\\b");
+            return;
+        case 9:
+            salida.Append("\\t");
+            return;
+        case 10:
+            salida.Append("\\n");
+            return;
+        case 12:
+            salida.Append("\\f");
+            return;
+        case 13:
+            salida.Append("\\r");
+            return;
+        case '"':
+            salida.Append("\\\"");
+            return;
+        case '\\':
+            salida.Append("\\\\");
+            return;
+        case '\'':
+            salida.Append(' ');
+            return;
         case '&':
         case '{':
-        case '}': break;
+        case '}':
+            break;
         default:
             if (codigo >= 32 && codigo <= 127) {
                 salida.Append(static_cast<char>(codigo));
@@ -40,8 +57,10 @@ void escribirCodigo(unsigned char codigo, cStringBuilder& salida) {
 void escaparJson(std::string_view texto, cStringBuilder& salida) {
     for (std::size_t pos = 0; pos < texto.size();) {
         const std::size_t inicio = pos;
-        while (pos < texto.size() && seEscribeTalCual(static_cast<unsigned char>(texto[pos]))) ++pos;
+        while (pos < texto.size() && seEscribeTalCual(static_cast<unsigned char>(texto[pos])))
+            ++pos;
         if (pos > inicio) salida.Append(texto.substr(inicio, pos - inicio));
-        if (pos < texto.size()) escribirCodigo(codigoWindows1252(leerCaracterUtf8(texto, pos)), salida);
+        if (pos < texto.size())
+            escribirCodigo(codigoWindows1252(leerCaracterUtf8(texto, pos)), salida);
     }
 }

@@ -11,7 +11,9 @@ constexpr std::size_t kIndiceInicial = 16;  // slots; always a power of two
 constexpr std::size_t kMiembrosIniciales = 8;
 
 // The index is kept at most three quarters full.
-bool caben(std::size_t miembros, std::size_t casillas) { return 4 * miembros <= 3 * casillas; }
+bool caben(std::size_t miembros, std::size_t casillas) {
+    return 4 * miembros <= 3 * casillas;
+}
 
 // Eight bytes at a time: the keys are short, and a byte-by-byte hash showed in the parser's time.
 std::uint32_t hashClave(std::string_view clave) {
@@ -26,7 +28,9 @@ std::uint32_t hashClave(std::string_view clave) {
     return static_cast<std::uint32_t>(h ^ (h >> 32));
 }
 
-ErrorNumerado objetoRequerido() { return ErrorNumerado(424, "Object required"); }
+ErrorNumerado objetoRequerido() {
+    return ErrorNumerado(424, "Object required");
+}
 
 }  // namespace
 
@@ -37,7 +41,9 @@ void ColeccionJson::agregar(ValorJson valor, TramoJson tramo) {
     tramos_.push_back(tramo);
 }
 
-long ColeccionJson::cantidad() const { return static_cast<long>(elementos_.size()); }
+long ColeccionJson::cantidad() const {
+    return static_cast<long>(elementos_.size());
+}
 
 const ValorJson& ColeccionJson::elemento(long indice) const {
     if (indice < 1 || indice > cantidad()) throw ErrorNumerado(9, "Subscript out of range");
@@ -49,8 +55,12 @@ TramoJson ColeccionJson::tramo(long indice) const {
     return tramos_[indice - 1];
 }
 
-std::vector<ValorJson>::const_iterator ColeccionJson::begin() const { return elementos_.begin(); }
-std::vector<ValorJson>::const_iterator ColeccionJson::end() const { return elementos_.end(); }
+std::vector<ValorJson>::const_iterator ColeccionJson::begin() const {
+    return elementos_.begin();
+}
+std::vector<ValorJson>::const_iterator ColeccionJson::end() const {
+    return elementos_.end();
+}
 
 // ---- DiccionarioJson
 
@@ -65,7 +75,9 @@ bool DiccionarioJson::agregar(std::string&& clave, ValorJson&& valor) {
     return true;
 }
 
-long DiccionarioJson::cantidad() const { return static_cast<long>(miembros_.size()); }
+long DiccionarioJson::cantidad() const {
+    return static_cast<long>(miembros_.size());
+}
 
 void DiccionarioJson::reservar(std::size_t cantidad) {
     miembros_.reserve(cantidad);
@@ -86,7 +98,9 @@ const ValorJson& DiccionarioJson::miembro(std::string_view clave) const {
     return *valor;
 }
 
-const std::vector<MiembroJson>& DiccionarioJson::miembros() const { return miembros_; }
+const std::vector<MiembroJson>& DiccionarioJson::miembros() const {
+    return miembros_;
+}
 
 // The slot that holds the key, or the free slot where it would go.
 std::size_t DiccionarioJson::casillaDe(std::string_view clave, std::uint32_t hash) const {
@@ -117,8 +131,12 @@ ValorJson::ValorJson(Variante numero, std::string digitos)
 ValorJson::ValorJson(DiccionarioJson diccionario) : valor_(std::move(diccionario)) {}
 ValorJson::ValorJson(ColeccionJson coleccion) : valor_(std::move(coleccion)) {}
 
-bool ValorJson::esDiccionario() const { return std::holds_alternative<DiccionarioJson>(valor_); }
-bool ValorJson::esColeccion() const { return std::holds_alternative<ColeccionJson>(valor_); }
+bool ValorJson::esDiccionario() const {
+    return std::holds_alternative<DiccionarioJson>(valor_);
+}
+bool ValorJson::esColeccion() const {
+    return std::holds_alternative<ColeccionJson>(valor_);
+}
 
 const Variante& ValorJson::escalar() const {
     if (const auto* v = std::get_if<Variante>(&valor_)) return *v;

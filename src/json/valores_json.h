@@ -22,7 +22,7 @@ struct TramoJson {
 // An array: its values in order; the first is number 1. Each keeps where it was in the text it
 // was read from, so that a record can be kept exactly as it came.
 class ColeccionJson {
-public:
+  public:
     void agregar(ValorJson valor, TramoJson tramo = {});
     long cantidad() const;
     // Error 9 "Subscript out of range" outside 1 .. cantidad().
@@ -33,14 +33,14 @@ public:
     std::vector<ValorJson>::const_iterator begin() const;
     std::vector<ValorJson>::const_iterator end() const;
 
-private:
+  private:
     std::vector<ValorJson> elementos_;
     std::vector<TramoJson> tramos_;
 };
 
 // An object: its members in the order they were added; one member per key.
 class DiccionarioJson {
-public:
+  public:
     // Adds the member, taking the key and the value; false when the key is already there, and
     // then both are left as they were.
     bool agregar(std::string&& clave, ValorJson&& valor);
@@ -53,7 +53,7 @@ public:
     const ValorJson& miembro(std::string_view clave) const;
     const std::vector<MiembroJson>& miembros() const;
 
-private:
+  private:
     // A slot of the index over the keys (open addressing): the key's hash and the member's
     // position + 1, or 0 when the slot is free.
     struct Casilla {
@@ -69,7 +69,7 @@ private:
 };
 
 class ValorJson {
-public:
+  public:
     ValorJson() = default;  // the Empty value
     ValorJson(Variante escalar);
     // A number read from text, with the digits it was written with.
@@ -88,7 +88,7 @@ public:
     const DiccionarioJson& diccionario() const;
     const ColeccionJson& coleccion() const;
 
-private:
+  private:
     std::variant<Variante, DiccionarioJson, ColeccionJson> valor_;
     std::string digitos_;
 };

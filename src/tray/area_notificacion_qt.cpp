@@ -20,7 +20,8 @@ AreaNotificacionQt::AreaNotificacionQt(std::function<bool()> hayBandeja, int esp
                                  break;
                          }
                      });
-    QObject::connect(&icono_, &QSystemTrayIcon::messageClicked, [this] { avisar(CodigoBandeja::globoPulsado); });
+    QObject::connect(&icono_, &QSystemTrayIcon::messageClicked,
+                     [this] { avisar(CodigoBandeja::globoPulsado); });
     espera_.setInterval(esperaMs);
     QObject::connect(&espera_, &QTimer::timeout, [this] { mostrarCuandoHayaBandeja(); });
 }

@@ -24,4 +24,3 @@ std::vector<std::string> DaoTemporal::columna(const std::string& sql, const std:
     for (const Fila& fila : filasDe(rs, {campo})) valores.push_back(fila.front());
     return valores;
 }
-

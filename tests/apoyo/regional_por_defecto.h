@@ -8,11 +8,11 @@
 #include "comun/reloj.h"
 
 class RegionalPorDefecto : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { restablecer(); }
     void TearDown() override { restablecer(); }
 
-private:
+  private:
     static void restablecer() {
         Regional::restablecer();
         Reloj::liberar();

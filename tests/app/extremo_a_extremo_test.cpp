@@ -37,7 +37,8 @@ namespace {
 // A queue row of branch 00001 for branch 00002, as the point of sale queues it.
 void encolarParaSucursal2(DAO_Conexion& dao, int tabla, const std::vector<std::string>& campos) {
     std::string columnas = "Servicio, Tabla, Origen, Destino, Funcion";
-    std::string valores = "2, " + std::to_string(tabla) + ", '90012345600001', '90012345600002', 'A'";
+    std::string valores =
+        "2, " + std::to_string(tabla) + ", '90012345600001', '90012345600002', 'A'";
     std::vector<Variante> parametros;
     for (std::size_t i = 0; i < campos.size(); ++i) {
         columnas += ", Campo" + std::to_string(i + 1);
@@ -60,7 +61,8 @@ TEST_F(DosSucursales, TresFilasQueSiempreFallanNoDetienenLasOtras) {
                        {Variante(nombre)});
     DAO_Conexion& dao1 = sucursal1->gConexion();
     for (int i = 0; i < 197; ++i)
-        encolarParaSucursal2(dao1, 12, {"", "CC-" + std::to_string(i), "Cliente " + std::to_string(i)});
+        encolarParaSucursal2(dao1, 12,
+                             {"", "CC-" + std::to_string(i), "Cliente " + std::to_string(i)});
     // A known product received again without its tax code: never applied.
     for (const char* nombre : {"Sopa", "Arroz", "Jugo"})
         encolarParaSucursal2(dao1, 2, {"1", nombre, "", "", "", "", "", "", "100"});
@@ -71,8 +73,9 @@ TEST_F(DosSucursales, TresFilasQueSiempreFallanNoDetienenLasOtras) {
     }
     EXPECT_EQ(filasEnCola(carpeta1), 0);
     EXPECT_EQ(consultar(carpeta2, "SELECT COUNT(*) FROM Terceros"), (Filas{{"197"}}));
-    EXPECT_EQ(consultar(carpeta2, "SELECT Etapa, Estado, Tabla, Intentos, Numero FROM "
-                                  "ERRORES_SINCRONIZADOR ORDER BY Id"),
+    EXPECT_EQ(consultar(carpeta2,
+                        "SELECT Etapa, Estado, Tabla, Intentos, Numero FROM "
+                        "ERRORES_SINCRONIZADOR ORDER BY Id"),
               (Filas{{"aplicacion", "apartada", "2", "3", "13"},
                      {"aplicacion", "apartada", "2", "3", "13"},
                      {"aplicacion", "apartada", "2", "3", "13"}}));
@@ -86,7 +89,8 @@ TEST_F(DosSucursales, TresFilasQueSiempreFallanNoDetienenLasOtras) {
 // was written, through the relay.
 TEST_F(DosSucursales, LosCaracteresDeWindows1252LleganIntactosALaOtraSucursal) {
     std::string texto = "O’Brien – café…";
-    for (unsigned char c = 0x80; c <= 0x9F; ++c) texto += desdeWindows1252(std::string(1, static_cast<char>(c)));
+    for (unsigned char c = 0x80; c <= 0x9F; ++c)
+        texto += desdeWindows1252(std::string(1, static_cast<char>(c)));
     DAO_Conexion& dao1 = sucursal1->gConexion();
     dao1.comandoConValores("INSERT INTO ConGen (Concepto, Tipo, Cuenta) VALUES (?, 'Ingreso', '1')",
                            {Variante(texto)});
@@ -104,7 +108,8 @@ struct Ritmo {
     explicit Ritmo(Sincronizador& nodo)
         : pasos_(QObject::connect(&nodo.ciclo(), &CicloSincronizacion::pasoIniciado,
                                   [this] { ++pasos; })),
-          ticks_(QObject::connect(&nodo.ciclo().timerOps(), &QTimer::timeout, [this] { ++ticks; })) {}
+          ticks_(
+              QObject::connect(&nodo.ciclo().timerOps(), &QTimer::timeout, [this] { ++ticks; })) {}
     ~Ritmo() {
         QObject::disconnect(pasos_);
         QObject::disconnect(ticks_);
@@ -137,7 +142,8 @@ TEST_F(DosSucursales, UnAtrasoSeVaciaSinEsperarAlReloj) {
         }
         EXPECT_TRUE(esperarHasta(
             [&] { return consultar(carpeta2, "SELECT COUNT(*) FROM ConGen") == Filas{{"130"}}; }));
-        for (Sincronizador* nodo : {sucursal1.get(), sucursal2.get()}) nodo->ciclo().timerOps().stop();
+        for (Sincronizador* nodo : {sucursal1.get(), sucursal2.get()})
+            nodo->ciclo().timerOps().stop();
         esperarHasta([&] {
             return !sucursal1->estado().ocupado && !sucursal2->estado().ocupado &&
                    !sucursal1->intercambio().esperandoConexion() &&

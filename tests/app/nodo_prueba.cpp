@@ -39,9 +39,8 @@ void apartarEntrada(Conexion& base, const FalloSincronizacion& fallo, const std:
 
 bool correrPaso(Sincronizador& nodo) {
     nodo.ciclo().timerOps_Timer();
-    return esperarHasta([&nodo] {
-        return !nodo.estado().ocupado && !nodo.intercambio().esperandoConexion();
-    });
+    return esperarHasta(
+        [&nodo] { return !nodo.estado().ocupado && !nodo.intercambio().esperandoConexion(); });
 }
 
 void CarpetaDeNodo::SetUp() {

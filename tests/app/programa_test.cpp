@@ -213,8 +213,7 @@ TEST(Programa, LosMensajesDicenQueFaltaOQueEstaMal) {
          "Falta el ajuste \"Codigo Sucursales y Agencias\""},
         {"disco de solo lectura", enDisco([](DiscoEnMemoria& d) { return d.soloLectura(); }),
          "read-only"},
-        {"disco lleno",
-         enDisco([](DiscoEnMemoria& d) {
+        {"disco lleno", enDisco([](DiscoEnMemoria& d) {
              d.llenarHasta(0);
              return true;
          }),

@@ -175,20 +175,32 @@ TEST_F(AplicarConFallos, UnaFilaQueFallaSiempreDetieneLaPasadaHastaQueSeAparta) 
         const char* error;
     } casos[] = {
         // A movement whose date is not a date: its duplicate check is refused.
-        {"movimiento sin fecha", "", 3, 16,
+        {"movimiento sin fecha",
+         "",
+         3,
+         16,
          {Variante(""), Variante(""), Variante("Papa"), Variante("Remision"), Variante(""),
           Variante(""), Variante("no es fecha"), Variante("5")},
          "3075"},
         // A known product received again with an empty tax code: CInt of "" is a type mismatch.
-        {"producto sin impuesto", "", 3, 2,
+        {"producto sin impuesto",
+         "",
+         3,
+         2,
          {Variante("12"), Variante("Ajiaco"), Variante("Sopas"), Variante(""), Variante(""),
           Variante(""), Variante(""), Variante(""), Variante("9000")},
          "13"},
-        {"un solo intento", "1", 1, 2,
+        {"un solo intento",
+         "1",
+         1,
+         2,
          {Variante("12"), Variante("Ajiaco"), Variante("Sopas"), Variante(""), Variante(""),
           Variante(""), Variante(""), Variante(""), Variante("9000")},
          "13"},
-        {"ajuste que no es numero", "muchos", 3, 2,
+        {"ajuste que no es numero",
+         "muchos",
+         3,
+         2,
          {Variante("12"), Variante("Ajiaco"), Variante("Sopas"), Variante(""), Variante(""),
           Variante(""), Variante(""), Variante(""), Variante("9000")},
          "13"},
@@ -215,9 +227,8 @@ TEST_F(AplicarConFallos, UnaFilaQueFallaSiempreDetieneLaPasadaHastaQueSeAparta) 
         EXPECT_EQ(pasada(), 0);
         EXPECT_EQ(funcionDe(5), "A");  // set aside, not marked
         EXPECT_EQ(funcionDe(9), "X");
-        EXPECT_EQ(entradas(),
-                  (Filas{{"apartada", "5", std::to_string(c.tabla), "000001234500002",
-                          std::to_string(c.apartadaEn), c.error}}));
+        EXPECT_EQ(entradas(), (Filas{{"apartada", "5", std::to_string(c.tabla), "000001234500002",
+                                      std::to_string(c.apartadaEn), c.error}}));
 
         encolar(10, 2, 24, "A", {Variante("2"), Variante("Banco")});
         EXPECT_EQ(pasada(), 0);  // later passes skip it

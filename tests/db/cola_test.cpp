@@ -120,7 +120,8 @@ TEST_F(Cola, UnRegistroAplicadoEsperaASuAcuseAntesDePurgarse) {
     dao.setComunicacion(respuesta({registro("77", "12", "True")}));
     base.ejecutar("UPDATE COMUNICACIONES SET FUNCION = 'X' WHERE Servicio = 2");
     dao.eliminarEnviados();
-    dao.setComunicacion(respuesta({registro("77", "12", "True")}));  // the server has not seen the receipt
+    dao.setComunicacion(
+        respuesta({registro("77", "12", "True")}));  // the server has not seen the receipt
     EXPECT_EQ(cola({"Servicio", "Funcion"}), (Filas{{"2", "X"}, {"0", "A"}}));
 
     const std::vector<std::string> ids = miembroDeCada(dao.getComunicacion(), "ID");
@@ -212,12 +213,14 @@ TEST_F(Cola, UnRegistroQueFallaSeInformaYLosSiguientesSeGuardan) {
 TEST_F(Cola, MarcarEnviadosOmiteLoQueNoNombraUnaFila) {
     const long a = agregarFila({}), b = agregarFila({}), c = agregarFila({}), d = agregarFila({});
     dao.marcarEnviados(coleccionDe("[]"), {a, b, c, d});
-    dao.marcarEnviados(coleccionDe(
-        "[{\"valor\":\"" + std::to_string(a) + "\"}, {\"valor\":" + std::to_string(b) +
-        "}, {\"valor\":\"abc\"}, {\"valor\":\"1 OR 1=1\"}, {\"valor\":\"2.5\"}, "
-        "{\"valor\":7.5}, {\"valor\":\"\"}, {\"otro\":\"1\"}, 5, {\"valor\":\"999999\"}, "
-        "{\"valor\":\"" +
-        std::to_string(c) + "\"}]"), {a, b, c, d});
+    dao.marcarEnviados(
+        coleccionDe(
+            "[{\"valor\":\"" + std::to_string(a) + "\"}, {\"valor\":" + std::to_string(b) +
+            "}, {\"valor\":\"abc\"}, {\"valor\":\"1 OR 1=1\"}, {\"valor\":\"2.5\"}, "
+            "{\"valor\":7.5}, {\"valor\":\"\"}, {\"otro\":\"1\"}, 5, {\"valor\":\"999999\"}, "
+            "{\"valor\":\"" +
+            std::to_string(c) + "\"}]"),
+        {a, b, c, d});
     EXPECT_EQ(columna("SELECT ID FROM COMUNICACIONES WHERE Enviado = TRUE ORDER BY ID", "ID"),
               (std::vector<std::string>{std::to_string(a), std::to_string(b), std::to_string(c)}));
     EXPECT_EQ(columna("SELECT ID FROM COMUNICACIONES WHERE Enviado = FALSE", "ID"),
@@ -449,10 +452,11 @@ TEST_F(Cola, UnDiscoLlenoSeSobreviveSinPerderNiAcusarNada) {
         respuestas.push_back(json + "]");
     }
     auto guardados = [&] {
-        return std::stoi(columna("SELECT COUNT(*) AS N FROM COMUNICACIONES AS C WHERE C.Servicio = "
-                                 "2 AND EXISTS (SELECT A.ID FROM COMUNICACIONES AS A WHERE "
-                                 "A.Servicio = 0 AND A.Campo1 = C.Campo40)",
-                                 "N")[0]);
+        return std::stoi(
+            columna("SELECT COUNT(*) AS N FROM COMUNICACIONES AS C WHERE C.Servicio = "
+                    "2 AND EXISTS (SELECT A.ID FROM COMUNICACIONES AS A WHERE "
+                    "A.Servicio = 0 AND A.Campo1 = C.Campo40)",
+                    "N")[0]);
     };
     bool lleno = false;
     for (const std::string& json : respuestas) {

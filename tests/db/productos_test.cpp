@@ -68,8 +68,10 @@ TEST_F(Productos, ReglasDeCargaDeUnInsumo) {
 // error, not a product "not found" (an order line would then be dropped without a word).
 TEST_F(Productos, ElCodigoDelProductoSeConvierteComoCLng) {
     ejecutarTodas({
-        "INSERT INTO Productos (CodigoAB, NombreProducto, PrecioUnidad) VALUES ('12.5', 'Medio', 1)",
-        "INSERT INTO Productos (CodigoAB, NombreProducto, PrecioUnidad) VALUES ('ABC', 'Letras', 1)",
+        "INSERT INTO Productos (CodigoAB, NombreProducto, PrecioUnidad) VALUES ('12.5', 'Medio', "
+        "1)",
+        "INSERT INTO Productos (CodigoAB, NombreProducto, PrecioUnidad) VALUES ('ABC', 'Letras', "
+        "1)",
     });
     dao.ajustes().gRegimen = "Simplificado";
     EXPECT_EQ(dao.getProducto(Variante("12.5")).CodigoAB, 12);

@@ -11,14 +11,16 @@
 namespace fs = std::filesystem;
 
 class RecordsetAJson : public RegionalPorDefecto {
-protected:
+  protected:
     void SetUp() override {
         RegionalPorDefecto::SetUp();
         carpeta_ = fs::temp_directory_path() / ("recordset-a-json-" + std::to_string(::getpid()));
         fs::remove_all(carpeta_);
         fs::create_directories(carpeta_);
         base_.crear((carpeta_ / "base.db").string());
-        base_.ejecutar("CREATE TABLE T (ID COUNTER PRIMARY KEY, A LONG, B TEXT(50), C YESNO NOT NULL DEFAULT 0)");
+        base_.ejecutar(
+            "CREATE TABLE T (ID COUNTER PRIMARY KEY, A LONG, B TEXT(50), C YESNO NOT NULL DEFAULT "
+            "0)");
     }
     void TearDown() override {
         base_.cerrar();

@@ -335,8 +335,7 @@ TEST_F(EsquemaTest, UnaBaseAnteriorRecibeLasTablasPropiasSinPerderFilas) {
     base.ejecutar("DROP TABLE ERRORES_SINCRONIZADOR");
     ejecutarTodas({"INSERT INTO XX0100 (NOMBRE, DESCRIPCION) VALUES ('CLAVE', '0000012345')",
                    "INSERT INTO COMUNICACIONES (Servicio, Tabla, Campo1) VALUES (2, 12, 'x')"});
-    EXPECT_EQ(numeroDeError([&] { base.consultar("SELECT * FROM ERRORES_SINCRONIZADOR"); }),
-              3078);
+    EXPECT_EQ(numeroDeError([&] { base.consultar("SELECT * FROM ERRORES_SINCRONIZADOR"); }), 3078);
     actualizarEsquema(base);
     EXPECT_EQ(consultarFilas(base, "SELECT COUNT(*) FROM ERRORES_SINCRONIZADOR"), Filas{{"0"}});
     EXPECT_EQ(consultarFilas(base, "SELECT DESCRIPCION FROM XX0100"), Filas{{"0000012345"}});

@@ -59,9 +59,10 @@ TEST(GenerarPeticion, LimpiarParamsConservaMetodoHostYRuta) {
     http.addParam("X", "1", "HEADER");
     http.limpiarParams();
     http.addParam("r", "dos", "POST");
-    EXPECT_EQ(http.generarPeticion(),
-              "POST /sincronizador/ HTTP/1.0\r\nHost: 192.168.1.20\r\n"
-              "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: 5\r\n\r\nr=dos\r\n");
+    EXPECT_EQ(
+        http.generarPeticion(),
+        "POST /sincronizador/ HTTP/1.0\r\nHost: 192.168.1.20\r\n"
+        "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: 5\r\n\r\nr=dos\r\n");
 }
 
 TEST(Comando, SeEnviaConBarrasCodificadasYSeLeeConBarras) {
@@ -126,12 +127,12 @@ TEST(GetResponseCode, LeeElCodigoEntreLosDosPrimerosEspacios) {
         const char* estado;
         int codigo;
     } casos[] = {
-        {"HTTP/1.1 200 OK", 200},      {"HTTP/1.0 404 Not Found", 404},
-        {"HTTP/1.0 500 ", 500},        {"HTTP/1.0 200", 0},  // no second space
-        {"HTTP/1.0 abc OK", 0},        {"HTTP/1.0 2e2 OK", 0},
-        {"HTTP/1.0 -200 OK", 0},       {"HTTP/1.0 +200 OK", 0},
-        {"HTTP/1.0 99999 OK", 0},      {"HTTP/1.0  200 OK", 0},
-        {"HTTP/1.0", 0},               {"", 0},
+        {"HTTP/1.1 200 OK", 200}, {"HTTP/1.0 404 Not Found", 404},
+        {"HTTP/1.0 500 ", 500},   {"HTTP/1.0 200", 0},  // no second space
+        {"HTTP/1.0 abc OK", 0},   {"HTTP/1.0 2e2 OK", 0},
+        {"HTTP/1.0 -200 OK", 0},  {"HTTP/1.0 +200 OK", 0},
+        {"HTTP/1.0 99999 OK", 0}, {"HTTP/1.0  200 OK", 0},
+        {"HTTP/1.0", 0},          {"", 0},
     };
     for (const auto& c : casos) {
         clsHTTP http;
@@ -146,12 +147,12 @@ TEST(GetBodyData, TomaElValorTrasLaClaveYUnSeparador) {
         const char* clave;
         const char* valor;
     } casos[] = {
-        {"dato=[1]\r\notro=2", "dato", "[1]"},   // up to the CR LF
+        {"dato=[1]\r\notro=2", "dato", "[1]"},  // up to the CR LF
         {"a=1&dato=[{}]", "dato", "[{}]"},      // to the end of the body
         {"nada=1", "dato", ""},                 // absent
         {"x=1\r\ndato", "dato", ""},            // nothing after the key
         {"dato=", "dato", ""},
-        {"dato:\r\n[1]", "dato", "\r\n[1]"},    // the CR LF is looked for after the first character
+        {"dato:\r\n[1]", "dato", "\r\n[1]"},  // the CR LF is looked for after the first character
     };
     for (const auto& c : casos) {
         clsHTTP http;

@@ -69,17 +69,18 @@ TEST_F(Analizar, LeeUnaRespuestaDelServidor) {
 TEST_F(Analizar, AceptaLaSintaxisTolerante) {
     const Caso casos[] = {
         {"{'a':'x', \"b\":\"y\"}", "{a:\"x\",b:\"y\"}", ""},
-        {"{ \" a b \" : 1, c d:2}", "{ab:1,cd:2}", ""},             // blanks in keys are lost
+        {"{ \" a b \" : 1, c d:2}", "{ab:1,cd:2}", ""},                // blanks in keys are lost
         {"{\"it's\":1, 'say \"hi\"':2}", "{it's:1,say\"hi\":2}", ""},  // the other quote is kept
-        {"[1 2 'a''b']", "[1,2,\"a\",\"b\"]", ""},                 // missing commas
-        {"( [ (1), (2) ] )", "[1,2]", ""},                          // parentheses are blanks
+        {"[1 2 'a''b']", "[1,2,\"a\",\"b\"]", ""},                     // missing commas
+        {"( [ (1), (2) ] )", "[1,2]", ""},                             // parentheses are blanks
         {"// cabecera\r\n[1, /* dos */ 2 // fin\n, 3]", "[1,2,3]", ""},
-        {"[1, // 1/2 de racion\n 2]", "[1,2]", ""},                 // a slash inside a line comment
-        {"[1, /* a * b / c **/ 2]", "[1,2]", ""},                   // stars and slashes in a block
+        {"[1, // 1/2 de racion\n 2]", "[1,2]", ""},  // a slash inside a line comment
+        {"[1, /* a * b / c **/ 2]", "[1,2]", ""},    // stars and slashes in a block
         {"[1.5, -2, 3e2, 4-]", "[1.5,-2,300,-4]", ""},
         {"[true, false, null]", "[True,False,null]", ""},
         {"[{}, [], \"\"]", "[{},[],\"\"]", ""},
-        {"{\"a\":[1,{\"b\":[]}]} basura", "{a:[1,{b:[]}]}", ""},   // text after the value is not read
+        {"{\"a\":[1,{\"b\":[]}]} basura", "{a:[1,{b:[]}]}",
+         ""},  // text after the value is not read
     };
     for (const auto& c : casos) comprobar(c);
 }
@@ -89,11 +90,11 @@ TEST_F(Analizar, InterpretaLosEscapesDeLasCadenas) {
         {R"(['\u00F1', "\u00f1"])", "[\"ñ\",\"ñ\"]", ""},
         {R"(["\"\\\/\'"])", "[\"\"\\/'\"]", ""},
         {R"(["\b\f\n\r\t"])", "[\"\b\f\n\r\t\"]", ""},
-        {R"(["\q\ñ"])", "[\"qñ\"]", ""},                // an unknown escape drops the backslash
+        {R"(["\q\ñ"])", "[\"qñ\"]", ""},  // an unknown escape drops the backslash
         {R"(["\u20ACx"])", "[\"€x\"]", ""},
         {R"(["\u41zzB"])", "[\"AB\"]", ""},             // leading hex digits of four characters
         {R"(["\u00ñab"])", "[\"\0b\"]"s, ""},           // four characters, not four bytes
-        {R"(["\uD83D\uDE00"])", "[\"😀\"]", ""},        // a surrogate pair
+        {R"(["\uD83D\uDE00"])", "[\"😀\"]", ""},         // a surrogate pair
         {R"(["\uD83Dx"])", "[\"\xEF\xBF\xBDx\"]", ""},  // a lone surrogate
         {R"(['it"s'])", "[\"it\"s\"]", ""},
         // The exchange escapes by Windows-1252 code: 0x80..0x9F are those characters.
@@ -136,7 +137,8 @@ TEST_F(Analizar, DescribeCadaFalta) {
         {"[1,2,3,4,5,6,7,8,9,10,\"ñandú\"", "[1,2,3,4,5,6,7,8,9,10,\"ñandú\"]",
          "Missing ']': 5,6,7,8,9,10,\"ñandú\"\r\n"},  // the last 20 characters
         {"{\"a\":{\"b\":[1", "{a:{b:[empty]}}",
-         "Missing ']': {\"a\":{\"b\":[1\r\nMissing '}': {\"a\":{\"b\":[1\r\nMissing '}': {\"a\":{\"b\":[1\r\n"},
+         "Missing ']': {\"a\":{\"b\":[1\r\nMissing '}': {\"a\":{\"b\":[1\r\nMissing '}': "
+         "{\"a\":{\"b\":[1\r\n"},
         {"{\"a\":1,\"a\":2,\"b\":3}", "{a:1}",
          "This key is already associated with an element of this collection: a\r\n"},
         {"{\"A\":1,\"a\":2}", "{A:1,a:2}", ""},  // keys are case-sensitive

@@ -23,9 +23,9 @@ TEST(EscaparJson, EscribePorElCodigoWindows1252) {
         {"/~\x7F", "/~\x7F"},
         {std::string("\0\x01\x1F\x0B", 4), "\\u0000\\u0001\\u001F\\u000B"},
         {"Peña", "Pe\\u00F1a"},
-        {"€5", "\\u00805"},     // the euro sign is byte 128 of the code page
-        {"中", "?"},            // not in the code page
-        {"\xFF", "?"},          // not UTF-8
+        {"€5", "\\u00805"},  // the euro sign is byte 128 of the code page
+        {"中", "?"},         // not in the code page
+        {"\xFF", "?"},       // not UTF-8
     };
     for (const auto& c : casos) EXPECT_EQ(escapado(c.texto), c.json) << c.texto;
 }
