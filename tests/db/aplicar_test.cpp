@@ -301,3 +301,27 @@ TEST_F(AplicarConFallos, OtraConexionEscribeMientrasSeMuestraElErrorDeUnConjunto
     EXPECT_EQ(pasada(), 1);
     EXPECT_EQ(interfaz.mensajes.size(), 2u);  // the same error is not shown every cycle
 }
+
+// A failure that made the database give up the whole transaction cannot be skipped, even in
+// continue-on-error mode: the rows of the group were not committed, so the pass ends and the
+// next one applies them.
+TEST_F(AplicarConFallos, UnFalloQueAbandonaLaTransaccionTerminaLaPasadaAunEnModoContinuar) {
+    base.ejecutar("DROP TABLE ConGen");
+    base.ejecutar(
+        "CREATE TABLE ConGen (Id INTEGER PRIMARY KEY AUTOINCREMENT, Concepto TEXT(50) COLLATE JET "
+        "UNIQUE ON CONFLICT ROLLBACK)");
+    encolar(1, 2, 8, "A", {Variante("1"), Variante("101")});  // a copy: continue-on-error mode
+    encolar(2, 2, 24, "A", {Variante("0"), Variante("Caja")});
+    encolar(3, 2, 24, "A", {Variante("0"), Variante("Caja")});  // refused: ROLLBACK
+    encolar(4, 2, 24, "A", {Variante("0"), Variante("Banco")});
+    EXPECT_EQ(pasada(), 3);
+    for (long id : {1, 2, 3, 4}) EXPECT_EQ(funcionDe(id), "A") << id;  // nothing committed
+    EXPECT_EQ(filasDe("MovInv") + filasDe("ConGen"), 0);
+    EXPECT_FALSE(dao.conexion().enTransaccion());
+
+    base.ejecutar("UPDATE COMUNICACIONES SET Campo2 = 'Banco' WHERE ID = 3");
+    base.ejecutar("UPDATE COMUNICACIONES SET Campo2 = 'Bancos' WHERE ID = 4");
+    EXPECT_EQ(pasada(), 0);
+    for (long id : {1, 2, 3, 4}) EXPECT_EQ(funcionDe(id), "X") << id;
+    EXPECT_EQ(filasDe("ConGen"), 3);
+}
