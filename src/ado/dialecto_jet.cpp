@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cstdio>
 #include <iterator>
 
 #include "ado/concatenacion_jet.h"
@@ -172,8 +171,9 @@ Token literalAlmacenado(const Variante& v) {
             return {ClaseToken::Cadena, v.textoCrudo()};
         default: {
             char buffer[32];
-            std::snprintf(buffer, sizeof buffer, "%.17g", v.numero());
-            return {ClaseToken::Numero, buffer};
+            const auto [fin, error] = std::to_chars(buffer, buffer + sizeof buffer, v.numero(),
+                                                    std::chars_format::general, 17);
+            return {ClaseToken::Numero, std::string(buffer, error == std::errc() ? fin : buffer)};
         }
     }
 }

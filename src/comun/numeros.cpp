@@ -2,9 +2,8 @@
 
 #include <cctype>
 #include <cfenv>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 
 #include "comun/regional.h"
 #include "comun/texto.h"
@@ -80,19 +79,25 @@ std::optional<double> leerNumero(std::string_view texto) {
         }
     }
     if (!digitos) return std::nullopt;
-    char* fin = nullptr;
-    double valor = std::strtod(limpio.c_str(), &fin);
-    if (fin != limpio.c_str() + limpio.size() || !std::isfinite(valor)) return std::nullopt;
+    // from_chars and to_chars read and write "." whatever the process's locale (Qt takes it from
+    // the environment: under es_CO, strtod would read "350.5" as 350).
+    double valor = 0;
+    const char* fin = limpio.data() + limpio.size();
+    const auto [leido, error] = std::from_chars(limpio.data(), fin, valor);
+    if (error != std::errc() || leido != fin || !std::isfinite(valor)) return std::nullopt;
     return negativo ? -valor : valor;
 }
 
 std::string escribirNumero(double valor, int digitos) {
     if (valor == 0) return "0";
     char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.*G", digitos, valor);
-    std::string texto = buffer;
-    for (char& c : texto)
+    const auto [fin, error] =
+        std::to_chars(buffer, buffer + sizeof buffer, valor, std::chars_format::general, digitos);
+    std::string texto(buffer, error == std::errc() ? fin : buffer);
+    for (char& c : texto) {
         if (c == '.') c = Regional::separadorDecimal();
+        if (c == 'e') c = 'E';
+    }
     return texto;
 }
 

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
+#include <cstdlib>
+
+#include "apoyo/base_temporal.h"
 #include "apoyo/regional_por_defecto.h"
 #include "comun/regional.h"
 
@@ -54,4 +58,25 @@ TEST_F(Numeros, RedondeaMitadesAlPar) {
         double valor, esperado;
     } casos[] = {{0.5, 0}, {1.5, 2}, {2.5, 2}, {-2.5, -2}, {2.6, 3}, {-1.5, -2}, {3.49, 3}};
     for (const auto& c : casos) EXPECT_EQ(redondearPar(c.valor), c.esperado) << c.valor;
+}
+
+// The process's locale may write numbers with a comma (Qt sets it from the environment: es_CO,
+// de_DE): what the regional settings say is what counts, never the locale. The locale is made
+// from Debian's definitions in a folder of the test's own; without them the test is skipped.
+TEST_F(Numeros, LaConfiguracionRegionalDelProcesoNoCambiaLosNumeros) {
+    CarpetaTemporal carpeta;
+    const std::string definicion = "localedef -i de_DE -f UTF-8 " +
+                                   (carpeta.ruta() / "de_DE.UTF-8").string() + " 2>/dev/null";
+    setenv("LOCPATH", carpeta.ruta().c_str(), 1);
+    const bool hay = std::system(definicion.c_str()) == 0 &&
+                     std::setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr;
+    if (!hay) {
+        unsetenv("LOCPATH");
+        GTEST_SKIP() << "no se pudo hacer una configuracion regional con coma decimal";
+    }
+    EXPECT_EQ(leerNumero("350.5"), 350.5);
+    EXPECT_EQ(escribirNumero(2.5), "2.5");
+    EXPECT_EQ(escribirNumero(1.5e-7), "1.5E-07");
+    std::setlocale(LC_NUMERIC, "C");
+    unsetenv("LOCPATH");
 }
