@@ -65,8 +65,8 @@ TEST_F(Numeros, RedondeaMitadesAlPar) {
 // from Debian's definitions in a folder of the test's own; without them the test is skipped.
 TEST_F(Numeros, LaConfiguracionRegionalDelProcesoNoCambiaLosNumeros) {
     CarpetaTemporal carpeta;
-    const std::string definicion = "localedef -i de_DE -f UTF-8 " +
-                                   (carpeta.ruta() / "de_DE.UTF-8").string() + " 2>/dev/null";
+    const std::string definicion =
+        "localedef -i de_DE -f UTF-8 " + (carpeta.ruta() / "de_DE.UTF-8").string() + " 2>/dev/null";
     setenv("LOCPATH", carpeta.ruta().c_str(), 1);
     const bool hay = std::system(definicion.c_str()) == 0 &&
                      std::setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr;
