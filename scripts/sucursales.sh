@@ -2,7 +2,7 @@
 # database of a branch, starting servidor-central, and stopping every process started here.
 # The caller runs from the repository's root with `set -euo pipefail`.
 
-bin=build/src
+bin=build/bin
 clave=900123456
 pids=()
 
