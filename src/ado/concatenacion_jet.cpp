@@ -13,10 +13,6 @@ constexpr size_t kNinguno = static_cast<size_t>(-1);
 // SQLite refuses a call with more than 127 arguments (SQLITE_MAX_FUNCTION_ARG).
 constexpr size_t kArgumentosPorLlamada = 100;
 
-bool esSimbolo(const Token& t, std::string_view s) {
-    return t.clase == ClaseToken::Simbolo && t.texto == s;
-}
-
 bool esSigno(const Token& t) {
     return esSimbolo(t, "-") || esSimbolo(t, "+");
 }

@@ -20,9 +20,6 @@ Token palabra(std::string t) {
 Token simbolo(std::string t) {
     return {ClaseToken::Simbolo, std::move(t)};
 }
-bool esSimbolo(const Token& t, std::string_view s) {
-    return t.clase == ClaseToken::Simbolo && t.texto == s;
-}
 
 Tokens tramo(const Tokens& t, size_t desde, size_t hasta) {
     return Tokens(t.begin() + static_cast<long>(desde), t.begin() + static_cast<long>(hasta));

@@ -4,6 +4,7 @@
 
 #include "ado/errores_ado.h"
 #include "comun/fechas.h"
+#include "comun/texto.h"
 
 namespace {
 
@@ -76,10 +77,13 @@ std::string leerSimbolo(std::string_view sql, size_t& i) {
 bool Token::es(std::string_view palabra) const {
     if (clase != ClaseToken::Palabra && clase != ClaseToken::Simbolo) return false;
     if (texto.size() != palabra.size()) return false;
-    const auto mayuscula = [](char c) { return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c; };
     for (size_t i = 0; i < texto.size(); ++i)
-        if (mayuscula(texto[i]) != mayuscula(palabra[i])) return false;
+        if (mayusculaAscii(texto[i]) != mayusculaAscii(palabra[i])) return false;
     return true;
+}
+
+bool esSimbolo(const Token& t, std::string_view simbolo) {
+    return t.clase == ClaseToken::Simbolo && t.texto == simbolo;
 }
 
 std::vector<Token> tokenizarJet(std::string_view sql) {

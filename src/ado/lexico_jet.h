@@ -15,6 +15,9 @@ struct Token {
     bool es(std::string_view palabra) const;  // a word or symbol, ASCII letter case aside
 };
 
+// The token is that symbol (a word of the same letters is not).
+bool esSimbolo(const Token& t, std::string_view simbolo);
+
 // Splits a statement into tokens. 'texto' and "texto" are texts; [nombre] and `nombre` are
 // words; #2024/03/05# (year first or month first, with an optional time) becomes the text
 // '2024-03-05'. An unclosed text or an empty or unreadable date raises a syntax error (3075).

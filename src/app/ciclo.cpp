@@ -1,6 +1,5 @@
 #include "app/ciclo.h"
 
-#include "app/consola.h"
 #include "app/informe_error.h"
 
 CicloSincronizacion::CicloSincronizacion(EstadoSincronizador& estado, Intercambio& intercambio,
@@ -109,8 +108,7 @@ bool CicloSincronizacion::protegido(PasoCiclo paso, const std::function<void()>&
         return true;
     } catch (const std::exception& e) {
         informarError(interfaz_, SysTray_, e);
-        const auto* numerado = dynamic_cast<const ErrorNumerado*>(&e);
-        registro_.fallo(paso, numerado ? numerado->numero() : 0, lineaDeError(e));
+        registro_.fallo(paso, e);
         return false;
     }
 }

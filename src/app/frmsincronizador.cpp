@@ -110,8 +110,9 @@ bool frmSincronizador::arrancar() {
     return lista;
 }
 
+// The skipped steps are read only for the open list of entries, not after every step.
 void frmSincronizador::actualizarSituacion() {
-    resumen_.leer(sincronizador_.gConexion());
+    resumen_.leer(sincronizador_.gConexion(), frmApartadas_.isVisible());
     sincronizador_.SysTray().setAviso(resumen_.aviso());
     if (frmApartadas_.isVisible()) {  // a closed list is filled when it is opened
         if (resumen_.situacion())

@@ -1,44 +1,24 @@
 #include "app/informe_estado.h"
 
-#include <cstdio>
-
 #include "comun/fechas.h"
+#include "json/cadena_json.h"
 
 namespace {
 
-// A JSON string of UTF-8 text: quotes, backslashes and control characters escaped.
-std::string cadena(const std::string& texto) {
-    std::string json = "\"";
-    for (const char c : texto) {
-        const auto u = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
-            json += '\\';
-            json += c;
-        } else if (u < 0x20) {
-            char escape[7];
-            std::snprintf(escape, sizeof escape, "\\u%04X", u);
-            json += escape;
-        } else {
-            json += c;
-        }
-    }
-    return json + "\"";
-}
-
 std::string fechaONulo(const std::optional<double>& fecha) {
-    return fecha ? cadena(fechaLocal(*fecha)) : "null";
+    return fecha ? cadenaJson(fechaLocal(*fecha)) : "null";
 }
 
 std::string entradaJson(const EntradaError& e) {
     return "{\"id\": " + std::to_string(e.id) +
            ", \"idCola\": " + (e.idCola ? std::to_string(*e.idCola) : "null") +
            ", \"tabla\": " + std::to_string(e.tabla) +
-           ", \"origen\": " + cadena(nombreEtapa(e.etapa)) +
+           ", \"origen\": " + cadenaJson(nombreEtapa(e.etapa)) +
            ", \"intentos\": " + std::to_string(e.intentos) +
            ", \"error\": " + std::to_string(e.numero) +
-           ", \"descripcion\": " + cadena(e.descripcion) +
-           ", \"primera\": " + cadena(fechaLocal(e.primera)) +
-           ", \"ultima\": " + cadena(fechaLocal(e.ultima)) + "}";
+           ", \"descripcion\": " + cadenaJson(e.descripcion) +
+           ", \"primera\": " + cadenaJson(fechaLocal(e.primera)) +
+           ", \"ultima\": " + cadenaJson(fechaLocal(e.ultima)) + "}";
 }
 
 std::string listaJson(const std::vector<EntradaError>& entradas) {
@@ -88,17 +68,17 @@ int salidaDeEstado(const SituacionNodo& s) {
 std::string jsonEstado(const SituacionNodo& s) {
     std::string destinos = "{";
     for (std::size_t i = 0; i < s.porDestino.size(); ++i)
-        destinos += (i ? ", " : "") + cadena(s.porDestino[i].first) + ": " +
+        destinos += (i ? ", " : "") + cadenaJson(s.porDestino[i].first) + ": " +
                     std::to_string(s.porDestino[i].second);
     destinos += "}";
     const EstadoSincronizacion& e = s.estado;
     std::string error = "null";
     if (e.ultimoError)
-        error = "{\"fecha\": " + cadena(fechaLocal(e.ultimoError->fecha)) +
+        error = "{\"fecha\": " + cadenaJson(fechaLocal(e.ultimoError->fecha)) +
                 ", \"numero\": " + std::to_string(e.ultimoError->numero) +
-                ", \"descripcion\": " + cadena(e.ultimoError->descripcion) +
+                ", \"descripcion\": " + cadenaJson(e.ultimoError->descripcion) +
                 ", \"paso\": " + std::to_string(static_cast<int>(e.ultimoError->paso)) + "}";
-    return "{\n  \"nodo\": " + cadena(s.nodo) + ",\n  \"base\": " + cadena(s.base) +
+    return "{\n  \"nodo\": " + cadenaJson(s.nodo) + ",\n  \"base\": " + cadenaJson(s.base) +
            ",\n  \"salida\": {\"pendientes\": " + std::to_string(s.salidaPendientes) +
            ", \"porDestino\": " + destinos + ", \"masAntigua\": " + fechaONulo(s.masAntigua) +
            "},\n  \"entrada\": {\"pendientes\": " + std::to_string(s.entradaPendientes) +

@@ -182,8 +182,7 @@ void Intercambio::wskConection_Close() {
             SysTray_.SetIcon(IconoBandeja::pctOK, "Sincronizacion satisfactoria");
         } catch (const std::exception& e) {
             informarError(interfaz_, SysTray_, e);
-            const auto* numerado = dynamic_cast<const ErrorNumerado*>(&e);
-            registro_.fallo(pasoPeticion_, numerado ? numerado->numero() : 0, lineaDeError(e));
+            registro_.fallo(pasoPeticion_, e);
         }
     } else {
         fallo(0, "El servidor cerro la conexion sin responder", "Sin respuesta del servidor");

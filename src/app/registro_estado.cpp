@@ -1,5 +1,6 @@
 #include "app/registro_estado.h"
 
+#include "app/consola.h"
 #include "comun/error_numerado.h"
 #include "comun/reloj.h"
 
@@ -25,6 +26,11 @@ void RegistroEstado::fallo(PasoCiclo paso, long numero, const std::string& descr
     estado_.fallo(paso, Reloj::ahora(), numero, descripcion);
     pendiente_ = true;
     guardar();
+}
+
+void RegistroEstado::fallo(PasoCiclo paso, const std::exception& error) {
+    const auto* numerado = dynamic_cast<const ErrorNumerado*>(&error);
+    fallo(paso, numerado ? numerado->numero() : 0, lineaDeError(error));
 }
 
 void RegistroEstado::salidaMasAntigua(std::optional<long> id) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <chrono>
+#include <exception>
 #include <optional>
 #include <string>
 
@@ -25,6 +26,8 @@ class RegistroEstado {
     void cargar();
     void exito(PasoCiclo paso);
     void fallo(PasoCiclo paso, long numero, const std::string& descripcion);
+    // The failure of an exception: its number when it has one (else 0), its console line.
+    void fallo(PasoCiclo paso, const std::exception& error);
     // The oldest row of the batch just sent (none when nothing waits to be sent).
     void salidaMasAntigua(std::optional<long> id);
     // Writes the state now (a failure to write is left for the next time).

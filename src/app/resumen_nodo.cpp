@@ -31,14 +31,14 @@ std::string ultimoIntercambio(const EstadoSincronizacion& estado, double ahora) 
 
 }  // namespace
 
-void ResumenNodo::leer(DAO_Conexion& dao) {
+void ResumenNodo::leer(DAO_Conexion& dao, bool conOmitidos) {
     if (!dao.conexion().abierta()) {  // no database was found at start-up
         situacion_.reset();
         error_ = "no está abierta";
         return;
     }
     try {
-        situacion_ = dao.getSituacion();
+        situacion_ = dao.getSituacion(conOmitidos);
         error_.clear();
         apartadas_ = static_cast<long>(situacion_->apartadas.size());
     } catch (const std::exception& e) {

@@ -11,9 +11,10 @@
 
 class ResumenNodo {
   public:
-    // Reads how the branch stands now. A database error is never raised: it is kept, and the
-    // line tells it until a reading succeeds again.
-    void leer(DAO_Conexion& dao);
+    // Reads how the branch stands now, the skipped steps only `conOmitidos` (the list of
+    // entries shows them; the line and the notice do not). A database error is never raised:
+    // it is kept, and the line tells it until a reading succeeds again.
+    void leer(DAO_Conexion& dao, bool conOmitidos = true);
     // What the last reading found; empty when it failed, or before the first one.
     const std::optional<SituacionNodo>& situacion() const { return situacion_; }
     // What kept the last reading from succeeding (the error's line); empty when it succeeded.

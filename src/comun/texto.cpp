@@ -14,7 +14,14 @@ std::string izquierda(std::string_view texto, std::size_t n) {
 
 std::string mayusculasAscii(std::string_view texto) {
     std::string resultado(texto);
-    for (char& c : resultado)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    for (char& c : resultado) c = mayusculaAscii(c);
     return resultado;
+}
+
+std::string listaAbreviada(const std::vector<std::string>& elementos, std::size_t maximo) {
+    std::string lista;
+    for (std::size_t i = 0; i < elementos.size() && i < maximo; ++i)
+        lista += (i ? ", " : "") + elementos[i];
+    if (elementos.size() > maximo) lista += ", ...";
+    return lista;
 }

@@ -1,9 +1,10 @@
 // Small text helpers the system uses everywhere: Trim, cuts by characters (Left) on UTF-8 text,
-// and the upper case of ASCII names.
+// the upper case of ASCII names, and short lists for console lines.
 #pragma once
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The text without the given characters at either end; by default spaces only, as Trim does.
 std::string_view recortar(std::string_view texto, std::string_view blancos = " ");
@@ -16,3 +17,11 @@ std::string izquierda(std::string_view texto, std::size_t n);
 // Unlike std::toupper it does not follow the C library's locale, which Qt takes from the
 // environment: in a Latin-1 locale that would rewrite the bytes of UTF-8 letters.
 std::string mayusculasAscii(std::string_view texto);
+// One character of such a name: a-z as A-Z, any other byte as it is.
+constexpr char mayusculaAscii(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+// The items joined by ", ", the first `maximo` of them, then ", ..." when there are more: a
+// console line that names what it is about without growing with it.
+std::string listaAbreviada(const std::vector<std::string>& elementos, std::size_t maximo = 10);

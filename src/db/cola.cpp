@@ -6,6 +6,7 @@
 #include "ado/transaccion.h"
 #include "comun/error_numerado.h"
 #include "comun/numeros.h"
+#include "comun/texto.h"
 #include "db/dao_conexion.h"
 #include "db/recordset_a_json.h"
 #include "json/analizador.h"
@@ -117,7 +118,7 @@ void DAO_Conexion::marcarEnviados(const ColeccionJson& confirmaciones, const std
     std::optional<Transaccion> transaccion;
     if (!conexion_.enTransaccion()) transaccion.emplace(conexion_);
     long numero = 0;
-    std::vector<long> ajenas;
+    std::vector<std::string> ajenas;
     for (const ValorJson& confirmacion : confirmaciones) {
         ++numero;
         const std::optional<long> id = idConfirmado(confirmacion);
@@ -128,17 +129,13 @@ void DAO_Conexion::marcarEnviados(const ColeccionJson& confirmaciones, const std
         else if (lote.contains(*id))
             setMarcaEnviado(*id);
         else
-            ajenas.push_back(*id);
+            ajenas.push_back(std::to_string(*id));
     }
     if (transaccion) transaccion->confirmar();
     if (ajenas.empty()) return;
-    std::string lista;
-    for (std::size_t i = 0; i < ajenas.size() && i < 10; ++i)
-        lista += (i ? ", " : "") + std::to_string(ajenas[i]);
-    if (ajenas.size() > 10) lista += ", ...";
-    interfaz_.consola(
-        std::to_string(ajenas.size()) +
-        " confirmaciones omitidas, sus filas no estaban en el lote enviado: " + lista);
+    interfaz_.consola(std::to_string(ajenas.size()) +
+                      " confirmaciones omitidas, sus filas no estaban en el lote enviado: " +
+                      listaAbreviada(ajenas));
 }
 
 std::set<long> DAO_Conexion::idsDelLote(std::string_view carga) {

@@ -182,8 +182,10 @@ class DAO_Conexion {
     // Ends an entry for good: its queue row is marked as the pass marks what it applied, and the
     // entry stays, discarded, with the time. Returns what was done; raises for an unknown entry.
     std::string descartarApartada(long id);
-    // How the branch stands now (db/situacion.cpp).
-    SituacionNodo getSituacion();
+    // How the branch stands now (db/situacion.cpp). Without `conOmitidos` the skipped steps are
+    // not read and their list stays empty: they only grow until discarded, and a reader that
+    // comes after every step (the window's status line) needs only the counts.
+    SituacionNodo getSituacion(bool conOmitidos = true);
 
     // ---- Third parties (db/terceros.cpp) -------------------------------------------------------
 

@@ -6,6 +6,7 @@
 #include "ado/punto_de_guardado.h"
 #include "comun/error_numerado.h"
 #include "comun/numeros.h"
+#include "comun/texto.h"
 #include "db/dao_conexion.h"
 #include "db/grupo_de_escritura.h"
 #include "json/analizador.h"
@@ -107,30 +108,30 @@ FalloSincronizacion falloDe(const ValorJson& registro, const std::string& id,
 class DAO_Conexion::ResumenRecepcion {
   public:
     void anotar(long numero, const std::string& id, const ErrorNumerado& error) {
-        auto& registros = fallos_[{error.numero(), error.descripcion()}];
-        registros.push_back(id.empty() ? "registro " + std::to_string(numero) : "id " + id);
-        ultimo_[{error.numero(), error.descripcion()}] = numero;
+        Registros& registros = fallos_[{error.numero(), error.descripcion()}];
+        registros.nombres.push_back(id.empty() ? "registro " + std::to_string(numero) : "id " + id);
+        registros.ultimo = numero;
     }
     void informar(Interfaz& interfaz) const {
         for (const auto& [error, registros] : fallos_) {
             const std::string causa = ": error " + std::to_string(error.first) + " " + error.second;
-            if (registros.size() == 1) {
-                interfaz.consola("Registro recibido " + std::to_string(ultimo_.at(error)) + " (" +
-                                 registros.front() + ") no guardado" + causa);
-                continue;
-            }
-            std::string lista;
-            for (std::size_t i = 0; i < registros.size() && i < 10; ++i)
-                lista += (i ? ", " : "") + registros[i];
-            if (registros.size() > 10) lista += ", ...";
-            interfaz.consola(std::to_string(registros.size()) +
-                             " registros recibidos no guardados (" + lista + ")" + causa);
+            const std::vector<std::string>& nombres = registros.nombres;
+            if (nombres.size() == 1)
+                interfaz.consola("Registro recibido " + std::to_string(registros.ultimo) + " (" +
+                                 nombres.front() + ") no guardado" + causa);
+            else
+                interfaz.consola(std::to_string(nombres.size()) +
+                                 " registros recibidos no guardados (" + listaAbreviada(nombres) +
+                                 ")" + causa);
         }
     }
 
   private:
-    std::map<std::pair<long, std::string>, std::vector<std::string>> fallos_;
-    std::map<std::pair<long, std::string>, long> ultimo_;
+    struct Registros {
+        std::vector<std::string> nombres;  // as the console names them, in the answer's order
+        long ultimo = 0;                   // the number of the last one in the answer
+    };
+    std::map<std::pair<long, std::string>, Registros> fallos_;
 };
 
 // The records of an answer are stored in groups (GrupoDeEscritura), each record with its
@@ -175,12 +176,9 @@ long DAO_Conexion::setComunicacion(const ColeccionJson& registros, std::string_v
             enGrupo.emplace_back(numero, id);
             if (grupo.unidadHecha()) enGrupo.clear();
         } catch (const ErrorNumerado& e) {
-            if (!grupo.abierto() || grupo.perdido()) {
-                perderGrupo(e);
-                resumen.anotar(numero, id, e);
-            } else {
-                resumen.anotar(numero, id, e);  // refused alone: its neighbours are kept
-            }
+            // Refused alone, its neighbours kept; unless the group went with it.
+            if (!grupo.abierto() || grupo.perdido()) perderGrupo(e);
+            resumen.anotar(numero, id, e);
         }
     }
     try {
@@ -202,13 +200,12 @@ std::string_view DAO_Conexion::textoDelRegistro(const ColeccionJson& registros, 
 
 void DAO_Conexion::recibirRegistro(const ValorJson& registro, const std::string& id,
                                    std::string_view texto, long permitidos, bool& conRechazos) {
-    const FalloSincronizacion clave = falloDe(registro, id, ErrorNumerado(0, ""));
     try {
         PuntoDeGuardado unidad(conexion_);
         const DiccionarioJson& campos = registro.diccionario();
         if (!conRechazos || !errores_.registroApartado(id)) guardarRecibido(conexion_, campos, id);
         encolarAcuse(conexion_, campos, id);
-        if (conRechazos) errores_.olvidar(clave);
+        if (conRechazos) errores_.olvidar(falloDe(registro, id, ErrorNumerado(0, "")));
         unidad.liberar();
     } catch (const ErrorNumerado& e) {
         // Undone alone, unless SQLite gave the whole group up: then nothing more can be written.

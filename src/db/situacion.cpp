@@ -10,7 +10,7 @@ const char* const kPendientesDeSalida =
 
 }  // namespace
 
-SituacionNodo DAO_Conexion::getSituacion() {
+SituacionNodo DAO_Conexion::getSituacion(bool conOmitidos) {
     SituacionNodo s;
     s.nodo = getSyASys();
     s.base = conexion_.ruta();
@@ -39,6 +39,6 @@ SituacionNodo DAO_Conexion::getSituacion() {
             {nodo})["N"]
             .aLargo();
     s.apartadas = errores_.entradas("apartada");
-    s.omitidos = errores_.entradas("omitido");
+    if (conOmitidos) s.omitidos = errores_.entradas("omitido");
     return s;
 }

@@ -21,6 +21,6 @@ struct SituacionNodo {
     // Received rows the apply pass still has to apply (those set aside are not counted).
     long entradaPendientes = 0;
     std::vector<EntradaError> apartadas;
-    std::vector<EntradaError> omitidos;
+    std::vector<EntradaError> omitidos;  // empty when they were not asked for
     EstadoSincronizacion estado;
 };

@@ -7,6 +7,7 @@
 
 #include "comun/fechas.h"
 #include "comun/utf8.h"
+#include "json/cadena_json.h"
 
 namespace {
 
@@ -97,28 +98,6 @@ void escribirCsv(std::ostream& salida, const ResultadoSql& r) {
 
 // ---- JSON ------------------------------------------------------------------------------------
 
-void cadenaJson(std::ostream& salida, const std::string& t) {
-    salida << '"';
-    for (char c : t) {
-        const auto u = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
-            salida << '\\' << c;
-        } else if (c == '\n') {
-            salida << "\\n";
-        } else if (c == '\r') {
-            salida << "\\r";
-        } else if (c == '\t') {
-            salida << "\\t";
-        } else if (u < 0x20) {
-            static const char kHex[] = "0123456789abcdef";
-            salida << "\\u00" << kHex[u >> 4] << kHex[u & 0xF];
-        } else {
-            salida << c;
-        }
-    }
-    salida << '"';
-}
-
 // The shortest text that reads back as the same number; JSON has no infinity.
 void numeroJson(std::ostream& salida, double n) {
     if (!std::isfinite(n)) {
@@ -140,10 +119,10 @@ void valorJson(std::ostream& salida, const Variante& v) {
             salida << (v.numero() != 0 ? "true" : "false");
             break;
         case TipoVariante::Date:
-            cadenaJson(salida, textoAlmacenado(v.numero()));
+            salida << cadenaJson(textoAlmacenado(v.numero()));
             break;
         case TipoVariante::String:
-            cadenaJson(salida, v.textoCrudo());
+            salida << cadenaJson(v.textoCrudo());
             break;
         default:
             numeroJson(salida, v.numero());
@@ -156,7 +135,7 @@ void escribirJson(std::ostream& salida, const ResultadoSql& r) {
         salida << (f ? ",{" : "{");
         for (size_t i = 0; i < r.columnas.size(); ++i) {
             salida << (i ? "," : "");
-            cadenaJson(salida, r.columnas[i]);
+            salida << cadenaJson(r.columnas[i]);
             salida << ':';
             valorJson(salida, r.filas[f][i]);
         }

@@ -203,12 +203,9 @@ ColeccionJson Analizador::analizarArreglo() {
             ++pos_;
             break;
         }
-        if (t_[pos_] == ',') {
-            ++pos_;
-            saltarEspacios();
-        }
+        if (t_[pos_] == ',') ++pos_;
         saltarEspacios();
-        const std::size_t inicio = pos_;
+        const std::size_t inicio = pos_;  // the element's stretch begins at its first character
         ValorJson valor = analizarValor();
         if (fallo()) {
             anotar(tomarFallo() + ": " + std::string(caracteresDesdePosicion(20)));
