@@ -22,29 +22,46 @@ void anotar(const std::string& linea) {
               << std::endl;
 }
 
-std::string descripcion(const OpcionesServidor& o) {
-    std::string d = o.base.empty() ? "en memoria" : "base " + o.base;
+std::string descripcion(const OpcionesServidor& o, std::size_t hilos) {
+    std::string d = o.base.empty()           ? "en memoria"
+                    : esBasePostgres(o.base) ? "PostgreSQL"
+                                             : "base " + o.base;
+    d += ", " + std::to_string(hilos) + (hilos == 1 ? " hilo" : " hilos");
     d += o.certificado.empty() ? ", sin TLS" : ", TLS";
     if (o.servicio.abierto) d += ", abierto";
     if (o.falla != Falla::Ninguna) d += ", falla " + std::string(nombreFalla(o.falla));
     return d;
 }
 
-std::unique_ptr<AlmacenCentral> abrirAlmacen(const std::string& base) {
+// The store's connections: the first one, already open, and one more for each further thread.
+std::vector<std::unique_ptr<AlmacenCentral>> abrirAlmacenes(const std::string& base, int hilos) {
+    std::vector<std::unique_ptr<AlmacenCentral>> almacenes;
     try {
-        return std::make_unique<AlmacenCentral>(base);
+        while (static_cast<int>(almacenes.size()) < hilos) almacenes.push_back(abrirAlmacen(base));
     } catch (const std::exception& e) {
-        std::cerr << "No se puede abrir la base " << base << ": " << e.what() << std::endl;
-        return nullptr;
+        std::cerr << "No se puede abrir la base " << (esBasePostgres(base) ? "PostgreSQL" : base)
+                  << ": " << e.what() << std::endl;
+        almacenes.clear();
     }
+    return almacenes;
 }
 
-int escucharYServir(const OpcionesServidor& o, AlmacenCentral& almacen, QCoreApplication& app) {
+int escucharYServir(const OpcionesServidor& o, QCoreApplication& app) {
     QHostAddress direccion;
     if (!direccion.setAddress(QString::fromStdString(o.direccion)))
         return std::cerr << "Direccion no valida: " << o.direccion << std::endl, 2;
-    ServicioCentral servicio(almacen, o.servicio);
-    ServidorCentral servidor(servicio, anotar);
+    const std::vector<std::unique_ptr<AlmacenCentral>> almacenes =
+        abrirAlmacenes(o.base, hilosDe(o));
+    if (almacenes.empty()) return 2;
+    const auto nonces = std::make_shared<NoncesVistos>();
+    std::vector<std::unique_ptr<ServicioCentral>> servicios;
+    std::vector<ServicioCentral*> punteros;
+    for (const auto& almacen : almacenes) {
+        servicios.push_back(
+            std::make_unique<ServicioCentral>(*almacen, o.servicio, segundosDelSistema, nonces));
+        punteros.push_back(servicios.back().get());
+    }
+    ServidorCentral servidor(punteros, anotar);
     servidor.fijarLimites(o.limites);
     servidor.fijarFalla(o.falla);
     servidor.fijarPausa(std::chrono::milliseconds(o.pausaMs));
@@ -61,12 +78,12 @@ int escucharYServir(const OpcionesServidor& o, AlmacenCentral& almacen, QCoreApp
         return 2;
     }
     std::cout << "servidor-central escuchando en " << o.direccion << ":" << servidor.puerto()
-              << " (" << descripcion(o) << ")" << std::endl;
+              << " (" << descripcion(o, punteros.size()) << ")" << std::endl;
     if (o.servicio.abierto)
         std::cout << "ATENCION: --abierto: atiende peticiones sin firma y filas para nodos no "
                      "registrados; solo para pruebas y demostraciones"
                   << std::endl;
-    RetiroPeriodico retiro(servicio, anotar);
+    RetiroPeriodico retiro(servidor.trabajadores(), anotar);
     terminarConSenales(app);
     const int resultado = app.exec();
     anotar("servidor-central detenido");
@@ -81,16 +98,16 @@ int main(int argc, char** argv) {
     if (o.ayuda) return std::cout << kUsoServidor, 0;
     if (!o.error.empty()) return std::cerr << o.error << "\n\n" << kUsoServidor, 2;
     QCoreApplication aplicacion(argc, argv);
-    const std::unique_ptr<AlmacenCentral> almacen = abrirAlmacen(o.base);
-    if (!almacen) return 2;
     if (o.orden != OrdenNodos::Ninguna) {
+        const auto almacenes = abrirAlmacenes(o.base, 1);
+        if (almacenes.empty()) return 2;
         try {
-            return ejecutarOrdenNodos(o, *almacen, std::cout, std::cerr);
+            return ejecutarOrdenNodos(o, *almacenes.front(), std::cout, std::cerr);
         } catch (const std::exception& e) {
             return std::cerr << "No se pudo cambiar el registro de nodos: " << e.what()
                              << std::endl,
                    2;
         }
     }
-    return escucharYServir(o, *almacen, aplicacion);
+    return escucharYServir(o, aplicacion);
 }

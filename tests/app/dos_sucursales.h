@@ -8,6 +8,7 @@
 #include "apoyo/filas_de_texto.h"
 #include "apoyo/regional_por_defecto.h"
 #include "nodo_prueba.h"
+#include "servidor/almacen_sqlite.h"
 #include "servidor/servidor_central.h"
 
 // A relay that takes the nodes without keys and hands out again at once what was not
@@ -32,7 +33,7 @@ class DosSucursales : public RegionalPorDefecto {
     static long filasEnCola(const CarpetaTemporal& carpeta);
 
     CarpetaTemporal carpeta1, carpeta2;
-    AlmacenCentral almacen{""};
+    AlmacenSqlite almacen{""};
     ServicioCentral servicio;
     ServidorCentral central{servicio};
     InterfazGrabadora interfaz1, interfaz2;

@@ -168,7 +168,7 @@ std::string cuerpoDe(const Intercambio& i) {
 void ServidorEnPrueba::SetUp() {
     RegionalPorDefecto::SetUp();
     asegurarAplicacion();
-    almacen = std::make_unique<AlmacenCentral>(rutaAlmacen());
+    almacen = std::make_unique<AlmacenSqlite>(rutaAlmacen());
     reiniciar(AjustesServicio{});
 }
 

@@ -12,6 +12,7 @@
 #include "apoyo/base_temporal.h"
 #include "apoyo/filas_de_texto.h"
 #include "apoyo/regional_por_defecto.h"
+#include "servidor/almacen_sqlite.h"
 #include "servidor/servidor_central.h"
 
 // What the client got: the bytes, whether the server closed, and in how many reads.
