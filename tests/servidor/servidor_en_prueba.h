@@ -4,6 +4,8 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
+#include <future>
 #include <map>
 #include <memory>
 #include <string>
@@ -35,6 +37,19 @@ void asegurarAplicacion();
 int conectarSinEnviar(quint16 puerto);
 // Whether the server has closed the connection (without sending anything).
 bool cerradaPorElServidor(int conexion);
+
+// A client on a thread of its own sends the bytes to the port and reads until the server closes
+// or `espera` has passed; the test's event loop must run meanwhile (girarHasta).
+std::future<Intercambio> empezarIntercambio(
+    quint16 puerto, const std::string& bytes,
+    std::chrono::milliseconds espera = std::chrono::seconds(10));
+// Runs the test's event loop until `condicion` holds.
+void girarHasta(const std::function<bool()>& condicion);
+// Sends each request to its relay's port from a client of its own, all at once, while the test's
+// event loop serves them, until every client is done.
+std::vector<Intercambio> intercambiarALaVez(
+    const std::vector<std::pair<quint16, std::string>>& peticiones,
+    std::chrono::milliseconds espera = std::chrono::seconds(10));
 
 inline const std::string kNodoA = "90012345600001";
 inline const std::string kNodoB = "90012345600002";
