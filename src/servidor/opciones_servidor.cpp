@@ -24,7 +24,7 @@ const char* const kUsoServidor =
     "                     los guarda en PostgreSQL: varios servidor-central pueden atender a la\n"
     "                     vez sobre la misma base, en una o varias maquinas; crea sus tablas\n"
     "  --hilos N          peticiones atendidas a la vez, cada una con su conexion a la base\n"
-    "                     (predeterminado 8 con PostgreSQL; SQLite admite un solo escritor: 1)\n"
+    "                     (predeterminado 16 con PostgreSQL; SQLite admite un solo escritor: 1)\n"
     "  --certificado PEM  con --llave: atiende en TLS con este certificado (y la cadena que\n"
     "  --llave PEM          le siga en el archivo) y su llave privada\n"
     "  --abierto          acepta peticiones sin firma y filas para nodos no registrados: solo\n"
@@ -138,7 +138,7 @@ const std::map<std::string, Lector>& opcionesConValor() {
 
 int hilosDe(const OpcionesServidor& o) {
     if (o.hilos > 0) return o.hilos;
-    return esBasePostgres(o.base) ? 8 : 1;
+    return esBasePostgres(o.base) ? 16 : 1;
 }
 
 OpcionesServidor leerOpcionesServidor(const std::vector<std::string>& argumentos) {

@@ -35,7 +35,7 @@ struct OpcionesServidor {
 
 OpcionesServidor leerOpcionesServidor(const std::vector<std::string>& argumentos);
 
-// The threads that serve requests: those asked for, or by default 8 on PostgreSQL and 1 on
+// The threads that serve requests: those asked for, or by default 16 on PostgreSQL and 1 on
 // SQLite, which has one writer.
 int hilosDe(const OpcionesServidor& opciones);
 
