@@ -2,6 +2,11 @@
 // moment of their choice.
 #pragma once
 
+// A date serial of local time as seconds since 1970-01-01 UTC, and back (through the system's
+// time zone), for times that travel between machines or are kept by the central relay.
+double segundosDeSerial(double serialLocal);
+double serialDeSegundos(double segundos);
+
 class Reloj {
   public:
     // Now, as a date serial (days since 30/12/1899, fraction = time of day, local time).
