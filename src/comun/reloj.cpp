@@ -22,6 +22,10 @@ double serialDeSegundos(double segundos) {
     return serialDeFecha(p).value_or(0);
 }
 
+std::string textoLocal(double segundos) {
+    return formatearFecha(serialDeSegundos(segundos), "yyyy-MM-dd HH:mm:ss");
+}
+
 double segundosDeSerial(double serialLocal) {
     const PartesFecha p = partesDeSerial(serialLocal);
     std::tm local{};

@@ -16,6 +16,8 @@ struct ErrorReportado {
     std::int64_t tiempo = 0;  // seconds since 1970-01-01 UTC
     std::string paso;         // getData, setData or aplicacion
     std::string texto;        // its description, UTF-8, cut to kLargoTextoError bytes
+
+    bool operator==(const ErrorReportado&) const = default;
 };
 
 struct SaludReportada {

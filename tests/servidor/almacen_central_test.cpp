@@ -91,7 +91,7 @@ TEST_F(AlmacenEnArchivo, UnAlmacenDeLaVersionAnteriorSeActualizaConservandoSusFi
     }
     AlmacenCentral otraVez(ruta());  // opening an up-to-date store changes nothing
     EXPECT_EQ(otraVez.claveDe(kA), "clave");
-    EXPECT_EQ(filas("PRAGMA user_version"), (Filas{{"1"}}));
+    EXPECT_EQ(filas("PRAGMA user_version"), (Filas{{"2"}}));
     EXPECT_EQ(
         filas("SELECT Id, Campo1, Acusada FROM FILAS ORDER BY Id"),
         (Filas{{"1", "espera", "0"}, {"2", "acusada", "1"}, {"3", "2", "1"}, {"4", "otra", "0"}}));
