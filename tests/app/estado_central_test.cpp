@@ -173,12 +173,14 @@ TEST_F(CentralConOperador, LaSaludQueMuestraElCentralEsLaQueDiceElEstadoDeCadaSu
         EXPECT_EQ(s.porEnviar, propia.salidaPendientes) << nodo;
         EXPECT_EQ(s.porAplicar, propia.entradaPendientes) << nodo;
         EXPECT_EQ(s.apartadas, static_cast<long>(propia.apartadas.size())) << nodo;
-        ASSERT_TRUE(propia.estado.ultimoError) << nodo;
-        ASSERT_TRUE(s.error) << nodo;
+        ASSERT_EQ(s.error.has_value(), propia.estado.ultimoError.has_value()) << nodo;
+        if (!s.error) continue;
         EXPECT_EQ(s.error->numero, propia.estado.ultimoError->numero) << nodo;
         EXPECT_EQ(s.error->texto, propia.estado.ultimoError->descripcion.substr(0, 200)) << nodo;
         EXPECT_EQ(s.error->tiempo, std::llround(segundosDeSerial(propia.estado.ultimoError->fecha)));
     }
+    // Branch 1's last setData was refused: the error the relay shows is the one it told.
+    ASSERT_TRUE(figuras(kSucursal1).salud->salud.error);
     const FigurasNodo norte = figuras(kSucursal1);
     EXPECT_EQ(norte.salud->salud.porEnviar, 1);  // the row for another client, refused
     ASSERT_TRUE(norte.ultimoRechazo);

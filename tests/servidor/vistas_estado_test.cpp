@@ -71,12 +71,12 @@ TEST(VistasEstado, LaPaginaEscapaLoQueDijoUnNodoYPoneLasPeoresPrimero) {
     ASSERT_NE(alDia, std::string::npos);
     EXPECT_LT(sinContacto, atrasada);
     EXPECT_LT(atrasada, alDia);
-    // By branch: in order of their identifiers, client by client.
+    // By branch: client by client, in order of their identifiers.
     const std::string porSucursal = paginaEstado(p, false);
+    EXPECT_LT(porSucursal.find("data-estado=\"sin-contacto\""),
+              porSucursal.find("data-nodo=\"90012345600001\""));
     EXPECT_LT(porSucursal.find("data-nodo=\"90012345600001\""),
               porSucursal.find("data-nodo=\"90012345600002\""));
-    EXPECT_LT(porSucursal.find("data-nodo=\"90012345600002\""),
-              porSucursal.find("data-estado=\"sin-contacto\""));
 
     const std::string unNodo = paginaNodo(p.nodos[2], {{kAhora - 60, "<i>motivo</i>"}}, p);
     EXPECT_EQ(unNodo.find("<i>"), std::string::npos);
@@ -137,7 +137,7 @@ TEST(VistasEstado, LasMetricasLasLeeElAnalizadorDePrometheus) {
     linea("counter sincronizador_peticiones_total [('resultado', 'error')] 0.0");
     linea("histogram sincronizador_peticion_segundos_bucket [('le', '0.005')] 2.0");
     linea("histogram sincronizador_peticion_segundos_bucket [('le', '0.25')] 3.0");
-    linea("histogram sincronizador_peticion_segundos_bucket [('le', '10.0')] 3.0");
+    linea("histogram sincronizador_peticion_segundos_bucket [('le', '10')] 3.0");
     linea("histogram sincronizador_peticion_segundos_bucket [('le', '+Inf')] 4.0");
     linea("histogram sincronizador_peticion_segundos_count [] 4.0");
     // A node that tells nothing has no sample of what only a node can tell.
