@@ -167,10 +167,12 @@ std::vector<FigurasNodo> AlmacenCentral::figurasDeNodos(double ahora) {
     const long hoy = diaLocal(ahora);
     for (Recordset rs = base_.consultar("SELECT * FROM SEGUIMIENTO"); !rs.Eof(); rs.MoveNext())
         leerSeguimiento(rs, de(rs["Nodo"].textoONulo()), hoy);
+    // The waiting rows' own index holds all it reads, in the order it groups by; SQLite would
+    // rather pick the retention's index and read each row from the table.
     for (Recordset rs = base_.consultar(
              "SELECT Destino, COUNT(*) AS N, MIN(Recibida) AS R, "
-             "SUM(CASE WHEN Entregada > 0 THEN 1 ELSE 0 END) AS E FROM FILAS WHERE Acusada = 0 "
-             "GROUP BY Destino");
+             "SUM(CASE WHEN Entregada > 0 THEN 1 ELSE 0 END) AS E FROM FILAS "
+             "INDEXED BY IX_FILAS_Espera WHERE Acusada = 0 GROUP BY Destino");
          !rs.Eof(); rs.MoveNext()) {
         FigurasNodo& f = de(rs["Destino"].textoONulo());
         f.pendientes = rs["N"].aLargo();

@@ -105,9 +105,7 @@ std::string filaNodo(const FigurasNodo& n, const Panorama& p) {
     fila += numero(n.entregadasSinAcuse);
     fila += celda(std::to_string(n.enviadasHoy) + " / " + std::to_string(n.enviadasTotal), true);
     fila += celda(std::to_string(n.rechazos) +
-                      (n.ultimoRechazo ? "<br><small>" + html(n.ultimoRechazo->motivo) + "</small>"
-                                       : ""),
-                  true);
+                  (n.ultimoRechazo ? "<br><small>" + html(n.ultimoRechazo->motivo) + "</small>" : ""));
     if (n.salud) {
         const SaludReportada& s = n.salud->salud;
         fila += numero(s.porEnviar) + numero(s.porAplicar) + numero(s.apartadas) +
