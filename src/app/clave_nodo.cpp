@@ -13,8 +13,8 @@ std::string rutaArchivoClave() {
 
 std::optional<std::string> leerClaveNodo(const std::string& ruta) {
     try {
-        return leerLineaPrivada(ruta, "de clave",
-                                "la clave en su primera linea (servidor-central --alta-nodo la da)");
+        return leerLineaPrivada(
+            ruta, "de clave", "la clave en su primera linea (servidor-central --alta-nodo la da)");
     } catch (const ErrorArchivoPrivado& e) {
         throw ErrorClave(e.what());
     }

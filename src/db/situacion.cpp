@@ -43,7 +43,8 @@ SituacionNodo DAO_Conexion::getSituacion(bool conOmitidos) {
         if (!masAntigua.esNull() && masAntigua.aLargo() == *s.estado.salidaId)
             s.masAntigua = s.estado.salidaVista;
     }
-    s.entradaPendientes = QueryConValores(cuentaPorAplicar(), {Variante(s.nodo)}).Fields(0).Value().aLargo();
+    s.entradaPendientes =
+        QueryConValores(cuentaPorAplicar(), {Variante(s.nodo)}).Fields(0).Value().aLargo();
     s.apartadas = errores_.entradas("apartada");
     if (s.estado.pasadaDetenida) s.detenida = pasadaDetenida(*s.estado.pasadaDetenida);
     if (conOmitidos) s.omitidos = errores_.entradas("omitido");

@@ -19,8 +19,8 @@ std::string firmaDe(std::string_view clave, std::string_view nonce, std::string_
 }
 
 bool sinCodificar(unsigned char c) {
-    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
-           c == '-' || c == '.' || c == '_' || c == '~';
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '-' ||
+           c == '.' || c == '_' || c == '~';
 }
 
 std::string codificar(std::string_view texto) {
@@ -103,8 +103,7 @@ bool leerError(const std::map<std::string_view, std::string_view>& m,
 
 }  // namespace
 
-std::string escribirSalud(const SaludReportada& s, std::string_view clave,
-                          std::string_view nonce) {
+std::string escribirSalud(const SaludReportada& s, std::string_view clave, std::string_view nonce) {
     std::string miembros = "enviar=" + std::to_string(s.porEnviar) +
                            ", aplicar=" + std::to_string(s.porAplicar) +
                            ", apartadas=" + std::to_string(s.apartadas);

@@ -196,12 +196,11 @@ bool AlmacenCentral::guardar(const FilaCentral& fila, double ahora) {
              .Eof())
         return false;
     const bool final = fila.destino == kServidorCentral;
-    std::vector<Variante> valores = {Variante(fila.remitente), largo(fila.idRemitente),
-                                     Variante(fila.servicio),  Variante(fila.tabla),
-                                     Variante(fila.origen),    Variante(fila.destino),
-                                     Variante(fila.funcion),   Variante(huella),
-                                     largo(final ? 1 : 0),     Variante(final ? ahora : 0.0),
-                                     Variante(ahora)};
+    std::vector<Variante> valores = {
+        Variante(fila.remitente),      largo(fila.idRemitente), Variante(fila.servicio),
+        Variante(fila.tabla),          Variante(fila.origen),   Variante(fila.destino),
+        Variante(fila.funcion),        Variante(huella),        largo(final ? 1 : 0),
+        Variante(final ? ahora : 0.0), Variante(ahora)};
     for (const auto& c : fila.campos) valores.emplace_back(c);
     static const std::string insertar = insertarFila();
     base_.ejecutar(insertar, valores, UsoParametros::Literal);

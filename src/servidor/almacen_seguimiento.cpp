@@ -91,8 +91,7 @@ void anotarRechazos(Conexion& base, const std::string& nodo, const ObservacionNo
                   {largo(o.rechazosTotal), Variante(nodo)}, UsoParametros::Literal);
     for (const RechazoNodo& r : o.rechazos)
         base.ejecutar("INSERT INTO RECHAZOS (Nodo, En, Motivo) VALUES (?, ?, ?)",
-                      {Variante(nodo), Variante(r.en), Variante(r.motivo)},
-                      UsoParametros::Literal);
+                      {Variante(nodo), Variante(r.en), Variante(r.motivo)}, UsoParametros::Literal);
     const RechazoNodo& ultimo = o.rechazos.back();
     base.ejecutar(
         "UPDATE SEGUIMIENTO SET UltimoRechazoEn = ?, UltimoRechazo = ? "
@@ -115,12 +114,13 @@ void leerSeguimiento(Recordset& rs, FigurasNodo& f, long hoy) {
     if (const auto en = opcional(rs, "UltimoRechazoEn"))
         f.ultimoRechazo = RechazoNodo{*en, rs["UltimoRechazo"].textoONulo()};
     if (const auto en = opcional(rs, "SaludEn")) {
-        SaludNodo s{*en, {rs["PorEnviar"].aLargo(), rs["PorAplicar"].aLargo(),
-                          rs["Apartadas"].aLargo(), std::nullopt}};
+        SaludNodo s{*en,
+                    {rs["PorEnviar"].aLargo(), rs["PorAplicar"].aLargo(), rs["Apartadas"].aLargo(),
+                     std::nullopt}};
         if (const auto error = opcional(rs, "ErrorEn"))
-            s.salud.error = ErrorReportado{rs["ErrorNumero"].aLargo(), std::llround(*error),
-                                           rs["ErrorPaso"].textoONulo(),
-                                           rs["ErrorTexto"].textoONulo()};
+            s.salud.error =
+                ErrorReportado{rs["ErrorNumero"].aLargo(), std::llround(*error),
+                               rs["ErrorPaso"].textoONulo(), rs["ErrorTexto"].textoONulo()};
         f.salud = std::move(s);
     }
 }
@@ -138,8 +138,8 @@ void AlmacenCentral::anotarSeguimiento(const std::map<std::string, ObservacionNo
     if (vistas.empty()) return;
     enTransaccion([&] {
         for (const auto& [nodo, o] : vistas) {
-            base_.ejecutar("INSERT OR IGNORE INTO SEGUIMIENTO (Nodo) VALUES (?)",
-                           {Variante(nodo)}, UsoParametros::Literal);
+            base_.ejecutar("INSERT OR IGNORE INTO SEGUIMIENTO (Nodo) VALUES (?)", {Variante(nodo)},
+                           UsoParametros::Literal);
             anotarTiempos(base_, nodo, o);
             anotarEnviadas(base_, nodo, o);
             if (o.salud) anotarSalud(base_, nodo, *o.salud);
@@ -169,10 +169,10 @@ std::vector<FigurasNodo> AlmacenCentral::figurasDeNodos(double ahora) {
         leerSeguimiento(rs, de(rs["Nodo"].textoONulo()), hoy);
     // The waiting rows' own index holds all it reads, in the order it groups by; SQLite would
     // rather pick the retention's index and read each row from the table.
-    for (Recordset rs = base_.consultar(
-             "SELECT Destino, COUNT(*) AS N, MIN(Recibida) AS R, "
-             "SUM(CASE WHEN Entregada > 0 THEN 1 ELSE 0 END) AS E FROM FILAS "
-             "INDEXED BY IX_FILAS_Espera WHERE Acusada = 0 GROUP BY Destino");
+    for (Recordset rs =
+             base_.consultar("SELECT Destino, COUNT(*) AS N, MIN(Recibida) AS R, "
+                             "SUM(CASE WHEN Entregada > 0 THEN 1 ELSE 0 END) AS E FROM FILAS "
+                             "INDEXED BY IX_FILAS_Espera WHERE Acusada = 0 GROUP BY Destino");
          !rs.Eof(); rs.MoveNext()) {
         FigurasNodo& f = de(rs["Destino"].textoONulo());
         f.pendientes = rs["N"].aLargo();

@@ -68,8 +68,7 @@ std::string enRuta(std::string_view texto) {
 std::string hace(const std::optional<double>& tiempo, double ahora) {
     if (!tiempo) return "<small>nunca</small>";
     const long segundos = std::max(0L, std::lround(ahora - *tiempo));
-    return "<span title=\"" + textoLocal(*tiempo) + "\">hace " + transcurrido(segundos) +
-           "</span>";
+    return "<span title=\"" + textoLocal(*tiempo) + "\">hace " + transcurrido(segundos) + "</span>";
 }
 
 std::string insignia(EstadoNodo estado) {
@@ -104,8 +103,9 @@ std::string filaNodo(const FigurasNodo& n, const Panorama& p) {
     fila += celda(n.pendienteMasAntigua ? hace(n.pendienteMasAntigua, p.ahora) : "");
     fila += numero(n.entregadasSinAcuse);
     fila += celda(std::to_string(n.enviadasHoy) + " / " + std::to_string(n.enviadasTotal), true);
-    fila += celda(std::to_string(n.rechazos) +
-                  (n.ultimoRechazo ? "<br><small>" + html(n.ultimoRechazo->motivo) + "</small>" : ""));
+    fila +=
+        celda(std::to_string(n.rechazos) +
+              (n.ultimoRechazo ? "<br><small>" + html(n.ultimoRechazo->motivo) + "</small>" : ""));
     if (n.salud) {
         const SaludReportada& s = n.salud->salud;
         fila += numero(s.porEnviar) + numero(s.porAplicar) + numero(s.apartadas) +
@@ -217,11 +217,13 @@ std::string paginaNodo(const FigurasNodo& n, const std::vector<RechazoNodo>& rec
                   fila("Apartadas", std::to_string(s.apartadas)) +
                   fila("Último error", errorReportado(s.error)) + "</table>\n";
     } else {
-        pagina += "<p>Nada: la sucursal no firma sus peticiones (sin archivo Clave) o aún no "
-                  "envió ninguna.</p>\n";
+        pagina +=
+            "<p>Nada: la sucursal no firma sus peticiones (sin archivo Clave) o aún no "
+            "envió ninguna.</p>\n";
     }
     pagina += "<h2>Últimos rechazos</h2>\n";
-    if (rechazos.empty()) pagina += "<p>Ninguno.</p>\n";
+    if (rechazos.empty())
+        pagina += "<p>Ninguno.</p>\n";
     else {
         pagina += "<table><thead><tr><th>Cuándo</th><th>Motivo</th></tr></thead><tbody>\n";
         for (const RechazoNodo& r : rechazos)
@@ -232,6 +234,7 @@ std::string paginaNodo(const FigurasNodo& n, const std::vector<RechazoNodo>& rec
 }
 
 std::string paginaNodoDesconocido(const std::string& nodo) {
-    return inicio("Sucursal desconocida", 60) + "<p><a href=\"/estado\">Todas las sucursales</a></p>\n<h1>No hay ninguna sucursal " +
+    return inicio("Sucursal desconocida", 60) +
+           "<p><a href=\"/estado\">Todas las sucursales</a></p>\n<h1>No hay ninguna sucursal " +
            html(nodo) + "</h1>\n</body></html>\n";
 }

@@ -23,8 +23,7 @@ std::string saludJson(const std::optional<SaludNodo>& salud) {
     return "{\"recibida\": " + fecha(salud->recibida) +
            ", \"porEnviar\": " + std::to_string(s.porEnviar) +
            ", \"porAplicar\": " + std::to_string(s.porAplicar) +
-           ", \"apartadas\": " + std::to_string(s.apartadas) + ", \"ultimoError\": " + error +
-           "}";
+           ", \"apartadas\": " + std::to_string(s.apartadas) + ", \"ultimoError\": " + error + "}";
 }
 
 std::string nodoJson(const FigurasNodo& n, const Panorama& p) {
@@ -51,8 +50,8 @@ std::string nodoJson(const FigurasNodo& n, const Panorama& p) {
 }  // namespace
 
 std::string estadoJson(const Panorama& p) {
-    std::string json = "{\"generado\": " + fecha(p.ahora) +
-                       ", \"umbrales\": {\"atraso\": " + std::to_string(std::lround(p.umbrales.atraso)) +
+    std::string json = "{\"generado\": " + fecha(p.ahora) + ", \"umbrales\": {\"atraso\": " +
+                       std::to_string(std::lround(p.umbrales.atraso)) +
                        ", \"sinContacto\": " + std::to_string(std::lround(p.umbrales.sinContacto)) +
                        "},\n\"nodos\": [";
     for (std::size_t i = 0; i < p.nodos.size(); ++i)

@@ -24,9 +24,9 @@ struct SaludNodo {
 struct FigurasNodo {
     std::string nodo;  // its idSyA
     std::string nombre;
-    std::string cliente;       // the idSyA without its five-digit branch code
-    bool registrado = false;   // false: seen by a relay started --abierto only
-    double alta = 0;           // when it was registered (0: not registered)
+    std::string cliente;      // the idSyA without its five-digit branch code
+    bool registrado = false;  // false: seen by a relay started --abierto only
+    double alta = 0;          // when it was registered (0: not registered)
     std::optional<double> ultimaPeticion, ultimoGetData, ultimoSetData;
     long pendientes = 0;                        // rows held for it and not acknowledged
     std::optional<double> pendienteMasAntigua;  // when the oldest of them arrived
@@ -42,9 +42,9 @@ struct FigurasNodo {
 struct ObservacionNodo {
     std::optional<double> ultimaPeticion, ultimoGetData, ultimoSetData;
     std::optional<SaludNodo> salud;
-    long enviadas = 0;          // in all
-    long enviadasDia = 0;       // of those, on the local day `dia`
-    long dia = 0;               // a local day, as a date serial's whole part
+    long enviadas = 0;                  // in all
+    long enviadasDia = 0;               // of those, on the local day `dia`
+    long dia = 0;                       // a local day, as a date serial's whole part
     std::vector<RechazoNodo> rechazos;  // the latest, at most kRechazosGuardados
     long rechazosTotal = 0;
 };

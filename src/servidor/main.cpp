@@ -46,7 +46,7 @@ std::unique_ptr<AlmacenCentral> abrirAlmacen(const std::string& base) {
 
 // The admin side of --admin, listening; nothing (and a message) when it cannot be.
 std::unique_ptr<Administracion> administrar(const OpcionesServidor& o, AlmacenCentral& almacen,
-                                           ServicioCentral& servicio, ServidorCentral& servidor) {
+                                            ServicioCentral& servicio, ServidorCentral& servidor) {
     QHostAddress direccion;
     if (!direccion.setAddress(QString::fromStdString(o.admin->first))) {
         std::cerr << "Direccion no valida para --admin: " << o.admin->first << std::endl;
@@ -55,8 +55,8 @@ std::unique_ptr<Administracion> administrar(const OpcionesServidor& o, AlmacenCe
     AjustesAdmin ajustes{o.umbrales, ""};
     if (!o.adminToken.empty()) {
         try {
-            const auto token = leerLineaPrivada(o.adminToken, "de token",
-                                                "el token en su primera linea");
+            const auto token =
+                leerLineaPrivada(o.adminToken, "de token", "el token en su primera linea");
             if (!token) throw ErrorArchivoPrivado("No existe el archivo de token " + o.adminToken);
             ajustes.token = *token;
         } catch (const ErrorArchivoPrivado& e) {
@@ -71,8 +71,8 @@ std::unique_ptr<Administracion> administrar(const OpcionesServidor& o, AlmacenCe
     }
     auto admin = std::make_unique<Administracion>(almacen, servicio, servidor, ajustes, anotar);
     if (!admin->escuchar(direccion, o.admin->second)) {
-        std::cerr << "No se puede escuchar en " << o.admin->first << ":" << o.admin->second
-                  << ": " << admin->error() << std::endl;
+        std::cerr << "No se puede escuchar en " << o.admin->first << ":" << o.admin->second << ": "
+                  << admin->error() << std::endl;
         return nullptr;
     }
     std::cout << "administracion en " << o.admin->first << ":" << admin->puerto() << std::endl;

@@ -14,7 +14,7 @@ class MetricasProceso {
     // The results requests are counted by: answered 200, refused (403), invalid (another 4xx),
     // failed (5xx).
     static constexpr std::array<std::string_view, 4> kResultados = {"servida", "rechazada",
-                                                                   "invalida", "error"};
+                                                                    "invalida", "error"};
 
     // One request answered with `codigo` after `segundos`.
     void anotar(int codigo, double segundos);

@@ -37,8 +37,7 @@ class Escritor {
                   tipo + "\n";
     }
     void muestra(const std::string& nombre, const std::string& etiquetas, double v) {
-        texto_ += nombre + (etiquetas.empty() ? "" : "{" + etiquetas + "}") + " " + valor(v) +
-                  "\n";
+        texto_ += nombre + (etiquetas.empty() ? "" : "{" + etiquetas + "}") + " " + valor(v) + "\n";
     }
     std::string texto() && { return std::move(texto_); }
 
@@ -67,15 +66,16 @@ void metricasDeNodos(Escritor& e, const Panorama& p) {
     porNodo(e, p, "sincronizador_nodo_pendientes", "gauge",
             "Filas que el central guarda para el nodo sin su acuse.",
             [](const FigurasNodo& n) { return double(n.pendientes); });
-    porNodo(e, p, "sincronizador_nodo_pendiente_mas_antigua_segundos", "gauge",
-            "Segundos que espera la fila mas antigua guardada para el nodo (0: ninguna).",
-            [ahora](const FigurasNodo& n) { return edad(n.pendienteMasAntigua, ahora).value_or(0); });
-    porNodo(e, p, "sincronizador_nodo_ultimo_contacto_segundos", "gauge",
-            "Segundos desde la ultima peticion del nodo (+Inf: ninguna).",
-            [ahora](const FigurasNodo& n) {
-                return edad(n.ultimaPeticion, ahora)
-                    .value_or(std::numeric_limits<double>::infinity());
-            });
+    porNodo(
+        e, p, "sincronizador_nodo_pendiente_mas_antigua_segundos", "gauge",
+        "Segundos que espera la fila mas antigua guardada para el nodo (0: ninguna).",
+        [ahora](const FigurasNodo& n) { return edad(n.pendienteMasAntigua, ahora).value_or(0); });
+    porNodo(
+        e, p, "sincronizador_nodo_ultimo_contacto_segundos", "gauge",
+        "Segundos desde la ultima peticion del nodo (+Inf: ninguna).",
+        [ahora](const FigurasNodo& n) {
+            return edad(n.ultimaPeticion, ahora).value_or(std::numeric_limits<double>::infinity());
+        });
     porNodo(e, p, "sincronizador_nodo_apartadas", "gauge",
             "Entradas apartadas que informo el nodo (solo nodos con clave).",
             [](const FigurasNodo& n) -> std::optional<double> {

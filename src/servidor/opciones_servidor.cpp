@@ -121,7 +121,8 @@ std::string revisar(const OpcionesServidor& o, int ordenes) {
     if (!o.adminToken.empty() && !o.admin) return "--admin-token va con --admin";
     if (o.revisar) ++ordenes;
     if (ordenes > 1) return "--alta-nodo, --baja-nodo, --nodos y --revisar van solas";
-    if (o.revisar && o.base.empty()) return "--revisar necesita --base: lee lo que anoto el servidor";
+    if (o.revisar && o.base.empty())
+        return "--revisar necesita --base: lee lo que anoto el servidor";
     if (o.orden != OrdenNodos::Ninguna && o.base.empty())
         return "El registro de nodos necesita --base: sin ella se perderia al terminar";
     if (!o.nombre.empty() && o.orden != OrdenNodos::Alta) return "--nombre solo va con --alta-nodo";

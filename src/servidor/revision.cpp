@@ -17,8 +17,8 @@ std::string desde(double tiempo, double ahora) {
 // Why the node is in its state, in one line; what the node told goes out with its control
 // characters written out.
 std::string linea(const FigurasNodo& n, EstadoNodo estado, double ahora) {
-    std::string l = n.nodo + (n.nombre.empty() ? "" : " (" + n.nombre + ")") + ": " +
-                    palabraDe(estado) + ", ";
+    std::string l =
+        n.nodo + (n.nombre.empty() ? "" : " (" + n.nombre + ")") + ": " + palabraDe(estado) + ", ";
     switch (estado) {
         case EstadoNodo::sinContacto:
             l += n.ultimaPeticion ? "ultima peticion " + desde(*n.ultimaPeticion, ahora)
@@ -53,14 +53,15 @@ int revisarNodos(AlmacenCentral& almacen, const Umbrales& umbrales, double ahora
                      [](const auto& a, const auto& b) { return a.first > b.first; });
     std::array<long, 4> cuantos{};
     for (const auto& [estado, n] : nodos) ++cuantos[static_cast<std::size_t>(estado)];
-    const auto cuenta = [&cuantos](EstadoNodo e) {
-        return cuantos[static_cast<std::size_t>(e)];
-    };
-    const int salidaFinal = cuenta(EstadoNodo::sinContacto) > 0                              ? 2
-                            : cuenta(EstadoNodo::atrasada) + cuenta(EstadoNodo::conApartadas) > 0 ? 1
-                                                                                                 : 0;
-    salida << (salidaFinal == 2 ? "CRITICO" : salidaFinal == 1 ? "ATENCION" : "OK") << ": "
-           << nodos.size() << " sucursales, " << cuenta(EstadoNodo::alDia) << " al dia, "
+    const auto cuenta = [&cuantos](EstadoNodo e) { return cuantos[static_cast<std::size_t>(e)]; };
+    const int salidaFinal = cuenta(EstadoNodo::sinContacto) > 0 ? 2
+                            : cuenta(EstadoNodo::atrasada) + cuenta(EstadoNodo::conApartadas) > 0
+                                ? 1
+                                : 0;
+    salida << (salidaFinal == 2   ? "CRITICO"
+               : salidaFinal == 1 ? "ATENCION"
+                                  : "OK")
+           << ": " << nodos.size() << " sucursales, " << cuenta(EstadoNodo::alDia) << " al dia, "
            << cuenta(EstadoNodo::atrasada) << " atrasadas, " << cuenta(EstadoNodo::sinContacto)
            << " sin contacto, " << cuenta(EstadoNodo::conApartadas) << " con apartadas\n";
     for (const auto& [estado, n] : nodos)

@@ -226,7 +226,8 @@ void ServicioCentral::anotar(const LectorPeticion& peticion, const FormularioSer
                                                                    : TipoPeticion::otra;
     seguimiento_->peticion(nodo, tipo, r.codigo == 200, ahora);
     if (r.codigo != 200 || r.filasRechazadas)
-        seguimiento_->rechazo(nodo, r.resumen.empty() ? lineaDeBitacora(r.codigo, r.cuerpo) : r.resumen, ahora);
+        seguimiento_->rechazo(
+            nodo, r.resumen.empty() ? lineaDeBitacora(r.codigo, r.cuerpo) : r.resumen, ahora);
     if (firmante.clave.empty()) return;  // only a signed request's health is believed
     const std::string salud = peticion.cabecera(kCabeceraSalud);
     if (salud.empty()) return;
@@ -263,12 +264,14 @@ std::optional<ServicioCentral::Respuesta> ServicioCentral::revisarFirma(std::str
     }
     const double diferencia = std::abs(static_cast<double>(firma.tiempo) - reloj_());
     if (diferencia > ajustes_.margenFirmaSegundos)
-        return rechazar(firma.nodo, Respuesta{403,
-                         "La hora del nodo difiere " + std::to_string(std::lround(diferencia)) +
-                             " s de la del servidor central (maximo " +
-                             std::to_string(std::lround(ajustes_.margenFirmaSegundos)) +
-                             " s): ajuste el reloj",
-                         ""});
+        return rechazar(
+            firma.nodo,
+            Respuesta{403,
+                      "La hora del nodo difiere " + std::to_string(std::lround(diferencia)) +
+                          " s de la del servidor central (maximo " +
+                          std::to_string(std::lround(ajustes_.margenFirmaSegundos)) +
+                          " s): ajuste el reloj",
+                      ""});
     firmante.clave = *clave;
     return std::nullopt;
 }
@@ -281,9 +284,9 @@ std::optional<ServicioCentral::Respuesta> ServicioCentral::autenticar(
         return rechazo;
     if (revisado.clave.empty()) return std::nullopt;  // unsigned, and the relay is open
     if (firma.nodo != nodo)
-        return rechazar(firma.nodo,
-                        {403, "La firma es del nodo " + firma.nodo + " y la peticion de " + nodo,
-                         ""});
+        return rechazar(
+            firma.nodo,
+            {403, "La firma es del nodo " + firma.nodo + " y la peticion de " + nodo, ""});
     if (!peticionFirmada(revisado.clave, peticion.metodo(), peticion.ruta(), firma,
                          peticion.cuerpo()))
         return rechazar(nodo, {403, "Firma no valida para el nodo " + nodo, ""});

@@ -58,11 +58,11 @@ Navegador navegar(const QString& url) {
     }
     CarpetaTemporal perfil;
     QProcess proceso;
-    proceso.start(chromium, {"--headless", "--no-sandbox", "--disable-gpu", "--disable-quic",
-                             "--no-first-run", "--disable-background-networking",
-                             "--disable-component-update", "--disable-sync",
-                             "--user-data-dir=" + QString::fromStdString(perfil.ruta().string()),
-                             "--dump-dom", url});
+    proceso.start(
+        chromium,
+        {"--headless", "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
+         "--disable-background-networking", "--disable-component-update", "--disable-sync",
+         "--user-data-dir=" + QString::fromStdString(perfil.ruta().string()), "--dump-dom", url});
     QEventLoop bucle;  // the relay of this process answers it meanwhile
     QObject::connect(&proceso, &QProcess::finished, &bucle, &QEventLoop::quit);
     QObject::connect(&proceso, &QProcess::errorOccurred, &bucle, &QEventLoop::quit);
@@ -93,9 +93,9 @@ class CentralConOperador : public DosSucursales {
             escribirClave(carpeta->ruta(), clave);
         }
         ASSERT_TRUE(central.escuchar(QHostAddress::LocalHost, 0)) << central.error();
-        admin = std::make_unique<Administracion>(
-            almacen, servicio, central, AjustesAdmin{}, nullptr,
-            [this] { return segundosDelSistema() + desfase; });
+        admin =
+            std::make_unique<Administracion>(almacen, servicio, central, AjustesAdmin{}, nullptr,
+                                             [this] { return segundosDelSistema() + desfase; });
         ASSERT_TRUE(admin->escuchar(QHostAddress::LocalHost, 0)) << admin->error();
         arrancarNodos(servidorLocal(central.puerto()));
     }
@@ -131,8 +131,8 @@ TEST_F(CentralConOperador, LaPaginaEnUnNavegadorMuestraCadaSucursalConSuEstado) 
 
     const Navegador n = navegar(url("/estado?orden=estado"));
     ASSERT_TRUE(n.corrio) << n.errores;
-    const std::size_t fila2 = n.dom.find("data-nodo=\"" + std::string(kSucursal2) +
-                                         "\" data-estado=\"sin-contacto\"");
+    const std::size_t fila2 =
+        n.dom.find("data-nodo=\"" + std::string(kSucursal2) + "\" data-estado=\"sin-contacto\"");
     const std::size_t fila1 =
         n.dom.find("data-nodo=\"" + std::string(kSucursal1) + "\" data-estado=\"al-dia\"");
     ASSERT_NE(fila1, std::string::npos) << n.dom;
@@ -151,8 +151,10 @@ TEST_F(CentralConOperador, LaSaludQueMuestraElCentralEsLaQueDiceElEstadoDeCadaSu
     Conexion base2;
     base2.abrir(rutaBase(carpeta2));
     base2.ejecutar("INSERT INTO Productos (CodigoAB, NombreProducto) VALUES ('1', 'Sopa')");
-    base2.ejecutar("INSERT INTO XX0100 (NOMBRE, DESCRIPCION) VALUES ('Intentos Sincronizador', '1')");
-    base2.ejecutar("INSERT INTO XX0100 (NOMBRE, DESCRIPCION) VALUES ('Minutos Sincronizador', '0')");
+    base2.ejecutar(
+        "INSERT INTO XX0100 (NOMBRE, DESCRIPCION) VALUES ('Intentos Sincronizador', '1')");
+    base2.ejecutar(
+        "INSERT INTO XX0100 (NOMBRE, DESCRIPCION) VALUES ('Minutos Sincronizador', '0')");
     encolar(sucursal1->gConexion(), kSucursal2, 2, {"1", "Sopa"});  // no tax code: it fails
     encolar(sucursal1->gConexion(), "77700000100001", 24, {"1", "Otro cliente"});
     for (int vez = 0; vez < 3; ++vez) {
@@ -177,7 +179,8 @@ TEST_F(CentralConOperador, LaSaludQueMuestraElCentralEsLaQueDiceElEstadoDeCadaSu
         if (!s.error) continue;
         EXPECT_EQ(s.error->numero, propia.estado.ultimoError->numero) << nodo;
         EXPECT_EQ(s.error->texto, propia.estado.ultimoError->descripcion.substr(0, 200)) << nodo;
-        EXPECT_EQ(s.error->tiempo, std::llround(segundosDeSerial(propia.estado.ultimoError->fecha)));
+        EXPECT_EQ(s.error->tiempo,
+                  std::llround(segundosDeSerial(propia.estado.ultimoError->fecha)));
     }
     // Branch 1's last setData was refused: the error the relay shows is the one it told.
     ASSERT_TRUE(figuras(kSucursal1).salud->salud.error);

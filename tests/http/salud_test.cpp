@@ -47,12 +47,12 @@ TEST(Salud, UnValorMalFormadoNoDaNada) {
     ASSERT_TRUE(leerSalud(firmado("enviar=1, aplicar=0, apartadas=0, nuevo=x"), kClave, kNonce))
         << "a member it does not know is left alone";
     const char* const casos[] = {
-        "enviar=1, aplicar=0",                        // apartadas missing
-        "enviar=-1, aplicar=0, apartadas=0",          // negative
-        "enviar=1, aplicar=x, apartadas=0",           // not a number
-        "enviar=1, enviar=2, aplicar=0, apartadas=0", // repeated
-        "enviar=1 aplicar=0, apartadas=0",            // no comma
-        "enviar=1, aplicar=0, apartadas=0, error=5",  // an error without its time
+        "enviar=1, aplicar=0",                         // apartadas missing
+        "enviar=-1, aplicar=0, apartadas=0",           // negative
+        "enviar=1, aplicar=x, apartadas=0",            // not a number
+        "enviar=1, enviar=2, aplicar=0, apartadas=0",  // repeated
+        "enviar=1 aplicar=0, apartadas=0",             // no comma
+        "enviar=1, aplicar=0, apartadas=0, error=5",   // an error without its time
         "enviar=1, aplicar=0, apartadas=0, error=5, errorEn=1, paso=otro, texto=x",
         "enviar=1, aplicar=0, apartadas=0, error=5, errorEn=1, paso=getData, texto=%4",
     };

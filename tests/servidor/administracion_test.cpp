@@ -50,15 +50,16 @@ class AdministracionDelCentral : public ServidorEnPrueba {
 
 TEST_F(AdministracionDelCentral, LasVistasDicenLoQueElCentralVioDeCadaNodo) {
     enviar(kNodoA, {filaJson(1, "2", "12", kNodoA, kNodoB)});
-    ASSERT_EQ(codigoDe(intercambiar(peticionFirmada("servicio/getData", kNodoB, "", "mala",
-                                                    ahora))),
-              403);
+    ASSERT_EQ(
+        codigoDe(intercambiar(peticionFirmada("servicio/getData", kNodoB, "", "mala", ahora))),
+        403);
     ahora += 700;  // B never asked: it is sin contacto, and its row waits too long
 
     const Intercambio json = ver("/estado.json");
     ASSERT_EQ(codigoDe(json), 200) << json.bytes;
     const std::string cuerpo = cuerpoDe(json);
-    EXPECT_NE(cuerpo.find("\"nodo\": \"" + kNodoA + "\", \"nombre\": \"\", \"cliente\": "
+    EXPECT_NE(cuerpo.find("\"nodo\": \"" + kNodoA +
+                          "\", \"nombre\": \"\", \"cliente\": "
                           "\"900123456\", \"registrado\": true, \"estado\": \"sin contacto\""),
               std::string::npos)
         << cuerpo;
@@ -86,7 +87,8 @@ TEST_F(AdministracionDelCentral, LasVistasDicenLoQueElCentralVioDeCadaNodo) {
 
 TEST_F(AdministracionDelCentral, ConTokenSoloAtiendeAQuienLoEnvia) {
     abrir("s3cr3t");
-    for (const char* cabecera : {"", "Authorization: Bearer otro\r\n", "Authorization: s3cr3t\r\n"}) {
+    for (const char* cabecera :
+         {"", "Authorization: Bearer otro\r\n", "Authorization: s3cr3t\r\n"}) {
         const Intercambio i = ver("/estado", cabecera);
         EXPECT_EQ(codigoDe(i), 401) << cabecera;
         EXPECT_NE(i.bytes.find("WWW-Authenticate: Bearer"), std::string::npos);

@@ -27,8 +27,8 @@ class SeguimientoDelCentral : public ServidorEnPrueba {
                          const SaludReportada& salud, const std::string& clave) {
         std::string nonce;
         std::string bytes = peticionFirmada(r, nodo, dato, claves[nodo], ahora, &nonce);
-        const std::string linea = std::string(kCabeceraSalud) + ": " +
-                                  escribirSalud(salud, clave, nonce) + "\r\n";
+        const std::string linea =
+            std::string(kCabeceraSalud) + ": " + escribirSalud(salud, clave, nonce) + "\r\n";
         bytes.insert(bytes.find("\r\n") + 2, linea);
         return intercambiar(bytes);
     }
@@ -49,12 +49,11 @@ class SeguimientoDelCentral : public ServidorEnPrueba {
 TEST_F(SeguimientoDelCentral, CadaNodoTieneSusPeticionesSuSaludSusFilasYSusRechazos) {
     const double inicio = ahora;
     const SaludReportada salud{4, 1, 2, ErrorReportado{3021, 1699999000, "aplicacion", "Sin fila"}};
-    const Intercambio envio = conSalud(
-        "servicio/setData", kNodoA,
-        "[" + filaJson(1, "2", "12", kNodoA, kNodoB) + "," +
-            filaJson(2, "2", "12", kNodoA, kOtroCliente) + "," +
-            acuseJson(3, kNodoA, "999999") /* never issued */ + "]",
-        salud, claves[kNodoA]);
+    const Intercambio envio = conSalud("servicio/setData", kNodoA,
+                                       "[" + filaJson(1, "2", "12", kNodoA, kNodoB) + "," +
+                                           filaJson(2, "2", "12", kNodoA, kOtroCliente) + "," +
+                                           acuseJson(3, kNodoA, "999999") /* never issued */ + "]",
+                                       salud, claves[kNodoA]);
     ASSERT_EQ(codigoDe(envio), 200) << envio.bytes;
     ahora += 30;
     ASSERT_EQ(codigoDe(pedir("servicio/getData", kNodoA)), 200);
@@ -95,9 +94,9 @@ TEST_F(SeguimientoDelCentral, CadaNodoTieneSusPeticionesSuSaludSusFilasYSusRecha
 }
 
 TEST_F(SeguimientoDelCentral, UnaSaludQueNoFirmaElNodoNoSeCree) {
-    ASSERT_EQ(codigoDe(conSalud("servicio/getData", kNodoA, "", {9, 9, 9, std::nullopt},
-                                claves[kNodoB])),
-              200);
+    ASSERT_EQ(
+        codigoDe(conSalud("servicio/getData", kNodoA, "", {9, 9, 9, std::nullopt}, claves[kNodoB])),
+        200);
     const FigurasNodo a = figuras(kNodoA);
     EXPECT_TRUE(a.ultimaPeticion);  // the request itself was the node's
     EXPECT_FALSE(a.salud);
@@ -124,8 +123,7 @@ TEST_F(SeguimientoDelCentral, LosRechazosQuedanConSuMotivoEnElNodoQueNombran) {
     ASSERT_EQ(rechazos.size(), 2u);
     EXPECT_EQ(rechazos[0].motivo.rfind(casos[1].motivo, 0), 0u) << rechazos[0].motivo;
     EXPECT_EQ(rechazos[1].motivo, casos[0].motivo);
-    for (const FigurasNodo& f : almacen->figurasDeNodos(ahora))
-        EXPECT_NE(f.nodo, "90012345600009");
+    for (const FigurasNodo& f : almacen->figurasDeNodos(ahora)) EXPECT_NE(f.nodo, "90012345600009");
 }
 
 // Two relays on one store write what each saw in its own batches, late or early: the later

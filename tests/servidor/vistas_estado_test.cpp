@@ -28,9 +28,10 @@ Panorama panorama() {
     alDia.entregadasSinAcuse = 1;
     alDia.enviadasHoy = 4;
     alDia.enviadasTotal = 40;
-    alDia.salud = SaludNodo{
-        kAhora - 5, {3, 1, 0, ErrorReportado{3021, 1699990000, "aplicacion",
-                                             "</td><img src=x onerror=alert(1)> \"ñ\""}}};
+    alDia.salud = SaludNodo{kAhora - 5,
+                            {3, 1, 0,
+                             ErrorReportado{3021, 1699990000, "aplicacion",
+                                            "</td><img src=x onerror=alert(1)> \"ñ\""}}};
     FigurasNodo atrasada = alDia;
     atrasada.nodo = "90012345600002";
     atrasada.nombre = "";
@@ -128,8 +129,9 @@ TEST(VistasEstado, LasMetricasLasLeeElAnalizadorDePrometheus) {
     linea("gauge sincronizador_nodo_ultimo_contacto_segundos " + a + " 5.0");
     linea("gauge sincronizador_nodo_ultimo_contacto_segundos " + perdida + " inf");
     linea("gauge sincronizador_nodo_apartadas " + a + " 0.0");
-    linea("gauge sincronizador_nodo_estado [('cliente', '900123456'), ('estado', 'atrasada'), "
-          "('nodo', '90012345600002')] 1.0");
+    linea(
+        "gauge sincronizador_nodo_estado [('cliente', '900123456'), ('estado', 'atrasada'), "
+        "('nodo', '90012345600002')] 1.0");
     linea("counter sincronizador_nodo_rechazos_total " + perdida + " 3.0");
     linea("counter sincronizador_peticiones_total [('resultado', 'servida')] 2.0");
     linea("counter sincronizador_peticiones_total [('resultado', 'rechazada')] 1.0");

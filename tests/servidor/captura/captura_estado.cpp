@@ -18,9 +18,9 @@ constexpr double kAhora = 1.7340e9;
 struct Sucursal {
     const char* nodo;
     const char* nombre;
-    double contacto;   // seconds before now
-    int esperan;       // rows waiting for it
-    double espera;     // how long the oldest has waited
+    double contacto;  // seconds before now
+    int esperan;      // rows waiting for it
+    double espera;    // how long the oldest has waited
     SaludReportada salud;
 };
 
@@ -68,13 +68,13 @@ void poblar(AlmacenCentral& almacen) {
 bool capturar(quint16 puerto, const std::string& png) {
     CarpetaTemporal perfil;
     QProcess chromium;
-    chromium.start(QStandardPaths::findExecutable("chromium"),
-                   {"--headless", "--no-sandbox", "--disable-gpu", "--disable-quic",
-                    "--no-first-run", "--disable-background-networking",
-                    "--disable-component-update", "--disable-sync", "--hide-scrollbars",
-                    "--user-data-dir=" + QString::fromStdString(perfil.ruta().string()),
-                    "--window-size=1500,760", "--screenshot=" + QString::fromStdString(png),
-                    QString("http://127.0.0.1:%1/estado?orden=estado").arg(puerto)});
+    chromium.start(
+        QStandardPaths::findExecutable("chromium"),
+        {"--headless", "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
+         "--disable-background-networking", "--disable-component-update", "--disable-sync",
+         "--hide-scrollbars", "--user-data-dir=" + QString::fromStdString(perfil.ruta().string()),
+         "--window-size=1500,760", "--screenshot=" + QString::fromStdString(png),
+         QString("http://127.0.0.1:%1/estado?orden=estado").arg(puerto)});
     QEventLoop bucle;  // the listener of this process answers it meanwhile
     QObject::connect(&chromium, &QProcess::finished, &bucle, &QEventLoop::quit);
     QObject::connect(&chromium, &QProcess::errorOccurred, &bucle, &QEventLoop::quit);
