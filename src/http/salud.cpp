@@ -6,6 +6,7 @@
 #include "comun/texto.h"
 #include "comun/utf8.h"
 #include "http/firma.h"
+#include "http/porciento.h"
 
 namespace {
 
@@ -18,48 +19,14 @@ std::string firmaDe(std::string_view clave, std::string_view nonce, std::string_
     return hmacHex(clave, texto);
 }
 
-bool sinCodificar(unsigned char c) {
-    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '-' ||
-           c == '.' || c == '_' || c == '~';
-}
-
-std::string codificar(std::string_view texto) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string codificado;
-    for (const char c : texto) {
-        const auto b = static_cast<unsigned char>(c);
-        if (sinCodificar(b))
-            codificado += c;
-        else
-            codificado.append({'%', kHex[b >> 4], kHex[b & 0x0F]});
-    }
-    return codificado;
-}
-
-int valorHex(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
-}
-
 // The bytes of a percent-encoded text as UTF-8 (stray bytes as U+FFFD); nothing when a %
 // is not followed by two hexadecimal digits.
 std::optional<std::string> decodificar(std::string_view texto) {
-    std::string bytes;
-    for (std::size_t i = 0; i < texto.size(); ++i) {
-        if (texto[i] != '%') {
-            bytes += texto[i];
-            continue;
-        }
-        if (i + 2 >= texto.size()) return std::nullopt;
-        const int alto = valorHex(texto[i + 1]), bajo = valorHex(texto[i + 2]);
-        if (alto < 0 || bajo < 0) return std::nullopt;
-        bytes += static_cast<char>(alto * 16 + bajo);
-        i += 2;
-    }
+    const std::optional<std::string> bytes = decodificarPorciento(texto);
+    if (!bytes) return std::nullopt;
     std::string utf8;
-    for (std::size_t pos = 0; pos < bytes.size();) agregarUtf8(utf8, leerCaracterUtf8(bytes, pos));
+    for (std::size_t pos = 0; pos < bytes->size();)
+        agregarUtf8(utf8, leerCaracterUtf8(*bytes, pos));
     return utf8;
 }
 
@@ -110,7 +77,7 @@ std::string escribirSalud(const SaludReportada& s, std::string_view clave, std::
     if (s.error)
         miembros += ", error=" + std::to_string(s.error->numero) +
                     ", errorEn=" + std::to_string(s.error->tiempo) + ", paso=" + s.error->paso +
-                    ", texto=" + codificar(cortar(s.error->texto));
+                    ", texto=" + codificarPorciento(cortar(s.error->texto));
     return miembros + std::string(kMiembroFirma) + firmaDe(clave, nonce, miembros);
 }
 

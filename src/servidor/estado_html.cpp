@@ -7,6 +7,7 @@
 
 #include "comun/reloj.h"
 #include "comun/texto.h"
+#include "http/porciento.h"
 #include "servidor/vistas_estado.h"
 
 namespace {
@@ -50,20 +51,6 @@ std::string html(std::string_view texto) {
     return r;
 }
 
-// A path segment: letters and digits as they are, every other byte percent-encoded.
-std::string enRuta(std::string_view texto) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string r;
-    for (const char c : texto) {
-        const auto b = static_cast<unsigned char>(c);
-        if ((b >= '0' && b <= '9') || (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z'))
-            r += c;
-        else
-            r.append({'%', kHex[b >> 4], kHex[b & 0x0F]});
-    }
-    return r;
-}
-
 // "hace 3 min 5 s" with the local time as its tooltip; "nunca" when there is no time.
 std::string hace(const std::optional<double>& tiempo, double ahora) {
     if (!tiempo) return "<small>nunca</small>";
@@ -94,8 +81,8 @@ std::string filaNodo(const FigurasNodo& n, const Panorama& p) {
     const EstadoNodo estado = estadoDe(n, p.ahora, p.umbrales);
     std::string fila = std::string("<tr data-nodo=\"") + html(n.nodo) + "\" data-estado=\"" +
                        claveDe(estado) + "\">";
-    fila += celda("<a href=\"/estado/" + enRuta(n.nodo) + "\">" + html(n.nodo) + "</a>" +
-                  (n.nombre.empty() ? "" : "<br><small>" + html(n.nombre) + "</small>"));
+    fila += celda("<a href=\"/estado/" + codificarPorciento(n.nodo) + "\">" + html(n.nodo) +
+                  "</a>" + (n.nombre.empty() ? "" : "<br><small>" + html(n.nombre) + "</small>"));
     fila += celda(insignia(estado));
     fila += celda(hace(n.ultimaPeticion, p.ahora)) + celda(hace(n.ultimoGetData, p.ahora)) +
             celda(hace(n.ultimoSetData, p.ahora));

@@ -3,34 +3,13 @@
 #include <algorithm>
 
 #include "http/firma.h"
+#include "http/porciento.h"
 #include "servidor/vistas_estado.h"
 
 namespace {
 
 constexpr const char* kHtml = "text/html; charset=utf-8";
 constexpr const char* kTexto = "text/plain; charset=utf-8";
-
-int valorHex(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
-}
-
-// A path segment as the page's links write it (percent-encoded); a stray % stays as it is.
-std::string desdeRuta(std::string_view texto) {
-    std::string r;
-    for (std::size_t i = 0; i < texto.size(); ++i) {
-        if (texto[i] == '%' && i + 2 < texto.size() && valorHex(texto[i + 1]) >= 0 &&
-            valorHex(texto[i + 2]) >= 0) {
-            r += static_cast<char>(valorHex(texto[i + 1]) * 16 + valorHex(texto[i + 2]));
-            i += 2;
-        } else {
-            r += texto[i];
-        }
-    }
-    return r;
-}
 
 std::string respuesta(int codigo, const std::string& tipo, const std::string& cuerpo,
                       const std::string& extra = "") {
@@ -91,7 +70,8 @@ ServicioAdmin::Pagina ServicioAdmin::pagina(const std::string& ruta, const std::
                 metricasPrometheus(panorama, metricas_)};
     if (ruta == "/estado" || ruta == "/estado/")
         return {200, kHtml, paginaEstado(panorama, consulta == "orden=estado")};
-    const std::string nodo = desdeRuta(ruta.substr(kNodo.size()));
+    const std::string enRuta = ruta.substr(kNodo.size());
+    const std::string nodo = decodificarPorciento(enRuta).value_or(enRuta);
     const auto n = std::find_if(panorama.nodos.begin(), panorama.nodos.end(),
                                 [&nodo](const FigurasNodo& f) { return f.nodo == nodo; });
     if (n == panorama.nodos.end()) return {404, kHtml, paginaNodoDesconocido(nodo)};
