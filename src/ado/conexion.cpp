@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr int kEsperaOcupadoMs = 5000;
 // After the log has been copied into the database, its file is cut back to this size: a large
 // answer does not keep its space on the disk for good.
 constexpr const char* kLimiteDiario = "PRAGMA journal_size_limit=1048576";
@@ -23,7 +22,7 @@ constexpr const char* kLimiteDiario = "PRAGMA journal_size_limit=1048576";
 // WAL so that the point-of-sale application can read and write the same file meanwhile;
 // synchronous=FULL so that a committed row survives a power cut.
 void configurar(EstadoConexion& e) {
-    sqlite3_busy_timeout(e.db.get(), kEsperaOcupadoMs);
+    sqlite3_busy_timeout(e.db.get(), Conexion::kEsperaOcupadoMs);
     registrarFuncionesJet(e.db.get());
     e.ejecutarDirecto("PRAGMA journal_mode=WAL");
     e.ejecutarDirecto("PRAGMA synchronous=FULL");
@@ -103,6 +102,9 @@ Conexion::~Conexion() {
 void Conexion::abrir(const std::string& ruta) {
     cerrar();  // the previous file is let go even when the new one cannot be opened
     std::error_code ec;
+    if (!ruta.empty() && std::filesystem::is_directory(ruta, ec))
+        throw ErrorNumerado(errores_ado::kArchivoInexistente,
+                            "'" + ruta + "' es una carpeta, no el archivo de la base de datos");
     if (ruta.empty() || !std::filesystem::is_regular_file(ruta, ec))
         throw errores_ado::deSqlite(nullptr, SQLITE_CANTOPEN, ruta);
     abrirArchivo(ruta, SQLITE_OPEN_READWRITE);

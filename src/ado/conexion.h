@@ -16,6 +16,9 @@ struct EstadoConexion;
 
 class Conexion {
   public:
+    // How long a statement waits, by default, for a lock another process holds.
+    static constexpr int kEsperaOcupadoMs = 5000;
+
     Conexion();
     ~Conexion();
     Conexion(const Conexion&) = delete;

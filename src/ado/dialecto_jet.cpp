@@ -196,13 +196,13 @@ double valorDeNumero(const std::string& texto) {
 
 // A literal written to a column is converted here, once; a "?" marker is noted so that its value
 // is converted before it is bound (a named marker, ":nombre", binds by its place as it is);
-// anything else is wrapped in jet_conv(valor, tipo), which converts it when the statement runs.
-// Either way a value the column cannot take is a type mismatch (3464).
+// anything else is wrapped in jet_conv(valor, tipo, columna), which converts it when the statement
+// runs. Either way a value the column cannot take is a type mismatch (3464) naming the column.
 Tokens convertido(const Tokens& valor, const ColumnaTabla* col,
                   std::vector<MarcadorDeColumna>& marcadores) {
     if (!col) return valor;
     if (valor.size() == 1 && valor[0].clase == ClaseToken::Parametro && valor[0].texto[0] == '?') {
-        marcadores.push_back({std::stoi(valor[0].texto.substr(1)), col->tipo});
+        marcadores.push_back({std::stoi(valor[0].texto.substr(1)), col->tipo, col->nombre});
         return valor;
     }
     if (valor.size() == 1 &&
@@ -213,13 +213,16 @@ Tokens convertido(const Tokens& valor, const ColumnaTabla* col,
         try {
             return {literalAlmacenado(convertirParaColumna(literal, col->tipo))};
         } catch (const ErrorNumerado&) {
-            throw ErrorNumerado(errores_ado::kTiposEnCriterio,
-                                "Data type mismatch in criteria expression.");
+            throw errores_ado::tiposEnCriterio(col->nombre, literal);
         }
     }
     Tokens t{palabra("jet_conv"), simbolo("(")};
     anexar(t, valor);
-    anexar(t, {simbolo(","), {ClaseToken::Numero, std::to_string(col->tipo)}, simbolo(")")});
+    anexar(t, {simbolo(","),
+               {ClaseToken::Numero, std::to_string(col->tipo)},
+               simbolo(","),
+               {ClaseToken::Cadena, col->nombre},
+               simbolo(")")});
     return t;
 }
 

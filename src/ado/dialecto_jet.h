@@ -28,6 +28,7 @@ enum class ClaseSentencia { Consulta, Cambio, Definicion, Otra };
 struct MarcadorDeColumna {
     int marcador;
     TipoAdo tipo;
+    std::string columna;  // named when a value does not fit
 };
 
 struct SentenciaTraducida {

@@ -51,6 +51,32 @@ ErrorNumerado transaccionAnidada() {
                          "Could not start transaction; too many transactions already nested.");
 }
 
+namespace {
+
+// " (columna Precio, valor 'abc')", a long value cut short.
+std::string columnaYValor(std::string_view columna, const Variante& valor) {
+    constexpr std::size_t kLargoMostrado = 60;
+    std::string texto = "valor Null";
+    if (!valor.esNull()) {
+        const std::string v = valor.texto();
+        texto =
+            "valor '" + v.substr(0, kLargoMostrado) + (v.size() > kLargoMostrado ? "...'" : "'");
+    }
+    return " (columna " + std::string(columna) + ", " + texto + ")";
+}
+
+}  // namespace
+
+ErrorNumerado tiposEnCriterio(std::string_view columna, const Variante& valor) {
+    return ErrorNumerado(kTiposEnCriterio, "Data type mismatch in criteria expression." +
+                                               columnaYValor(columna, valor));
+}
+
+ErrorNumerado tipoIncorrecto(std::string_view columna, const Variante& valor) {
+    return ErrorNumerado(kTipoIncorrecto,
+                         tipoIncorrecto().descripcion() + columnaYValor(columna, valor));
+}
+
 std::string mensajeParaSqlite(const ErrorNumerado& error) {
     return "JET" + std::to_string(error.numero()) + ":" + error.descripcion();
 }

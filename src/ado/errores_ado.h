@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "comun/error_numerado.h"
+#include "comun/variante.h"
 
 struct sqlite3;
 
@@ -44,6 +45,10 @@ ErrorNumerado sinTransaccion();
 // SQLite gave up the transaction after an earlier failure: nothing of it was written.
 ErrorNumerado transaccionPerdida();
 ErrorNumerado transaccionAnidada();
+// A value its column cannot take (3464 in a statement, 3421 in a field): Jet's text, with the
+// column and the value, so that a person finds the field and the row that failed.
+ErrorNumerado tiposEnCriterio(std::string_view columna, const Variante& valor);
+ErrorNumerado tipoIncorrecto(std::string_view columna, const Variante& valor);
 
 // Marks a failure raised inside an SQL function so that it reaches the caller with its number:
 // the function reports "JET<number>:<text>" and `deSqlite` reads it back.

@@ -121,8 +121,7 @@ void EstadoConexion::enlazarTodos(const SentenciaPreparada& p, std::vector<Varia
         try {
             valor = convertirParaColumna(valor, m.tipo);
         } catch (const ErrorNumerado&) {
-            throw ErrorNumerado(errores_ado::kTiposEnCriterio,
-                                "Data type mismatch in criteria expression.");
+            throw errores_ado::tiposEnCriterio(m.columna, valor);
         }
     }
     enlazarTodos(p.sentencia.get(), valores);

@@ -123,15 +123,18 @@ Variante potencia(sqlite3_value** a) {
     return Variante(resultado);
 }
 
-// jet_conv(valor, tipo): a value written to a column, converted to the column's type.
-Variante convertir(sqlite3_value** a) {
+// jet_conv(valor, tipo[, columna]): a value written to a column, converted to the column's type;
+// the column's name goes in the error of a value it cannot take.
+Variante convertir(int cuantos, sqlite3_value** a) {
+    const Variante valor = leerValorSql(a[0]);
     try {
-        return convertirParaColumna(leerValorSql(a[0]),
-                                    static_cast<TipoAdo>(sqlite3_value_int(a[1])));
+        return convertirParaColumna(valor, static_cast<TipoAdo>(sqlite3_value_int(a[1])));
     } catch (const ErrorNumerado& e) {
         if (e.numero() != errores_ado::kTipoIncorrecto) throw;
-        throw ErrorNumerado(errores_ado::kTiposEnCriterio,
-                            "Data type mismatch in criteria expression.");
+        if (cuantos < 3)
+            throw ErrorNumerado(errores_ado::kTiposEnCriterio,
+                                "Data type mismatch in criteria expression.");
+        throw errores_ado::tiposEnCriterio(leerValorSql(a[2]).texto(), valor);
     }
 }
 
@@ -173,6 +176,7 @@ int registrarFuncionesJet(sqlite3* db) {
         {"jet_mod", 2, llamar<restoEntero>},
         {"jet_pow", 2, llamar<potencia>},
         {"jet_conv", 2, llamar<convertir>},
+        {"jet_conv", 3, llamar<convertir>},
         {"like", 2, llamar<parece>},
     };
     int rc =

@@ -28,7 +28,12 @@ void Campo::setValue(const Variante& valor) {
     if (!rs_->actualizable_) throw errores_ado::noActualizable();
     Recordset::Fila& fila = rs_->filaActual();
     const size_t i = static_cast<size_t>(indice_);
-    fila.valores[i] = convertirParaColumna(valor, Type());
+    try {
+        fila.valores[i] = convertirParaColumna(valor, Type());
+    } catch (const ErrorNumerado& e) {
+        if (e.numero() != errores_ado::kTipoIncorrecto) throw;
+        throw errores_ado::tipoIncorrecto(Name(), valor);
+    }
     fila.cambiados[i] = true;
 }
 

@@ -13,7 +13,10 @@ std::string entradaJson(const EntradaError& e) {
     return "{\"id\": " + std::to_string(e.id) +
            ", \"idCola\": " + (e.idCola ? std::to_string(*e.idCola) : "null") +
            ", \"tabla\": " + std::to_string(e.tabla) +
+           ", \"etapa\": " + cadenaJson(nombreEtapa(e.etapa)) +
+           // The stage under its old name, for the scripts that read it: it goes next version.
            ", \"origen\": " + cadenaJson(nombreEtapa(e.etapa)) +
+           ", \"nodoOrigen\": " + cadenaJson(e.origen) +
            ", \"intentos\": " + std::to_string(e.intentos) +
            ", \"error\": " + std::to_string(e.numero) +
            ", \"descripcion\": " + cadenaJson(e.descripcion) +
@@ -89,11 +92,28 @@ const char* nombrePaso(PasoCiclo paso) {
     return "";
 }
 
-int salidaDeEstado(const SituacionNodo& s) {
-    return s.apartadas.empty() && !s.estado.pasoFallido ? 0 : 1;
+std::optional<std::string> atraso(const EstadoSincronizacion& e, double ahora, long minutos) {
+    std::optional<double> exito = e.getData;
+    if (e.setData && (!exito || *e.setData > *exito)) exito = e.setData;
+    if (e.ultimoError && e.ultimoError->paso != PasoCiclo::aplicacion &&
+        (!exito || e.ultimoError->fecha > *exito))
+        return std::string("el ultimo intercambio fallo (") + nombrePaso(e.ultimoError->paso) +
+               ", error " + std::to_string(e.ultimoError->numero) + ": " +
+               e.ultimoError->descripcion + ")";
+    if (!exito) return "ningun intercambio con el servidor ha salido bien";
+    const double minutosSinExito = (ahora - *exito) * 24 * 60;
+    if (minutosSinExito > static_cast<double>(minutos))
+        return "el ultimo intercambio bueno fue hace " +
+               std::to_string(static_cast<long>(minutosSinExito)) + " min (mas de " +
+               std::to_string(minutos) + ")";
+    return std::nullopt;
 }
 
-std::string jsonEstado(const SituacionNodo& s) {
+int salidaDeEstado(const SituacionNodo& s, const std::optional<std::string>& atraso) {
+    return s.apartadas.empty() && !s.estado.pasoFallido && !atraso ? 0 : 1;
+}
+
+std::string jsonEstado(const SituacionNodo& s, const std::optional<std::string>& atraso) {
     std::string destinos = "{";
     for (std::size_t i = 0; i < s.porDestino.size(); ++i)
         destinos += (i ? ", " : "") + cadenaJson(s.porDestino[i].first) + ": " +
@@ -109,6 +129,7 @@ std::string jsonEstado(const SituacionNodo& s) {
     return "{\n  \"nodo\": " + cadenaJson(s.nodo) + ",\n  \"base\": " + cadenaJson(s.base) +
            ",\n  \"salida\": {\"pendientes\": " + std::to_string(s.salidaPendientes) +
            ", \"porDestino\": " + destinos + ", \"masAntigua\": " + fechaONulo(s.masAntigua) +
+           ", \"masAntiguaId\": " + (s.masAntiguaId ? std::to_string(*s.masAntiguaId) : "null") +
            "},\n  \"entrada\": {\"pendientes\": " + std::to_string(s.entradaPendientes) +
            ", \"detenida\": " + detenidaJson(s.detenida) +
            "},\n  \"apartadas\": " + listaJson(s.apartadas) +
@@ -116,16 +137,19 @@ std::string jsonEstado(const SituacionNodo& s) {
            ",\n  \"ultimoExito\": {\"getData\": " + fechaONulo(e.getData) +
            ", \"setData\": " + fechaONulo(e.setData) +
            ", \"aplicacion\": " + fechaONulo(e.aplicacion) + "},\n  \"ultimoError\": " + error +
-           "\n}\n";
+           ",\n  \"alDia\": " + (atraso ? "false" : "true") +
+           ", \"atraso\": " + (atraso ? cadenaJson(*atraso) : "null") + "\n}\n";
 }
 
-std::string textoEstado(const SituacionNodo& s) {
+std::string textoEstado(const SituacionNodo& s, const std::optional<std::string>& atraso) {
     std::string t = "Sucursal " + s.nodo + "\nBase de datos: " + s.base + "\n\n";
     t += "Por enviar: " + std::to_string(s.salidaPendientes) + " fila" +
          (s.salidaPendientes == 1 ? "" : "s");
     for (const auto& [destino, n] : s.porDestino)
         t += "\n  para " + destino + ": " + std::to_string(n);
-    if (s.masAntigua) t += "\n  la mas antigua espera desde " + fechaLocal(*s.masAntigua);
+    if (s.masAntigua)
+        t += "\n  la mas antigua (fila " + std::to_string(s.masAntiguaId.value_or(0)) +
+             ") espera desde " + fechaLocal(*s.masAntigua);
     t += "\nPor aplicar: " + std::to_string(s.entradaPendientes) + " fila" +
          (s.entradaPendientes == 1 ? "" : "s") + "\n";
     if (s.detenida) t += detenidaTexto(*s.detenida);
@@ -145,5 +169,6 @@ std::string textoEstado(const SituacionNodo& s) {
              e.ultimoError->descripcion + "\n";
     else
         t += "Ultimo error: ninguno\n";
+    t += atraso ? "Con el servidor: atrasada, " + *atraso + "\n" : "Con el servidor: al dia\n";
     return t;
 }

@@ -170,8 +170,12 @@ void Intercambio::procesarRespuesta(const std::string& bytes) {
     if (!respuestaAutentica(bytes)) return;
     const std::string dato = http_.getBodyData("dato");
     if (const int codigo = http_.getResponseCode(); codigo != 200) {
+        const std::string causa =
+            http_.mResCod.empty() ? "La respuesta del servidor no es HTTP: no tiene linea de estado"
+                                  : "El servidor respondio " + http_.mResCod + ", no 200 OK";
+        interfaz_.consola(causa);
         interfaz_.consola("Ninguna accion realizada");
-        registro_.fallo(pasoPeticion_, codigo, "El servidor respondio " + http_.mResCod);
+        registro_.fallo(pasoPeticion_, codigo, causa);
         return;
     }
     const AnalisisJson analisis = analizar(dato, {.maximoElementos = kMaximoElementos});
@@ -184,11 +188,15 @@ void Intercambio::procesarRespuesta(const std::string& bytes) {
     }
     // The answer belongs to the request this exchange sent, whatever step the cycle is at now.
     if (pasoPeticion_ == PasoCiclo::getData) {
-        gConexion_.setComunicacion(valor->coleccion(), dato);
+        std::optional<ErrorNumerado> rechazo;
+        gConexion_.setComunicacion(valor->coleccion(), dato, &rechazo);
         // More is fetched at once only when this answer was full and all of it is held: what
         // could not be stored (the disk full, the database held, records refused) comes again,
         // and asking again at once would only bring it back before its cause has passed.
         loteLleno_ = gConexion_.recibidosUltimaRespuesta() >= kLoteCompleto;
+        // Until then the step has not done its work, and --estado says so.
+        if (rechazo)
+            return registro_.fallo(pasoPeticion_, rechazo->numero(), rechazo->descripcion());
     } else {
         gConexion_.marcarEnviados(valor->coleccion(), loteEnviado_);
         loteLleno_ = static_cast<long>(loteEnviado_.size()) >= kLoteCompleto;

@@ -23,12 +23,16 @@
 #include "senales/senales_terminacion.h"
 #include "tray/area_notificacion_grabadora.h"
 #include "tray/area_notificacion_qt.h"
+#include "version_sincronizador.h"
 
 namespace {
 
 constexpr int kSalidaError = 1;
 constexpr int kSalidaSinBase = 2;
 constexpr int kSalidaYaEnEjecucion = 3;
+// The database cannot be used now for a cause that passes (held by another program, a full
+// disk): the service starts the node again a little later.
+constexpr int kSalidaPasajera = 4;
 const char* const kYaEnEjecucion = "La Aplicación ya esta en ejecución";
 
 // Why the folder cannot be held: the status to end with and the message, or nothing when it is
@@ -81,9 +85,9 @@ int correrSinVentana(int argc, char** argv, const Opciones& opciones) {
                   << " ---" << std::endl;
     });
     const bool lista = sincronizador.arrancar();
-    const std::string& datos = sincronizador.datos();
+    const std::string datos = sincronizador.datosEtiquetados();
     interfaz.consola(datos.substr(0, datos.size() - 2));  // without the last line break
-    if (!lista) return kSalidaSinBase;
+    if (!lista) return sincronizador.falloPasajero() ? kSalidaPasajera : kSalidaSinBase;
     avisarListoASystemd();
     vigilarConSystemd(sincronizador.ciclo());
     return ejecutarHastaSenal(app);
@@ -94,6 +98,18 @@ int correrConVentana(int argc, char** argv, const Opciones& opciones) {
     terminarConSenales(app);
     InstanciaUnica instancia(CarpetaPrograma::ruta());
     if (const auto fallo = sinLaCarpeta(instancia)) {
+        // Started with the desktop session while the service (or another window) works on the
+        // folder: one line, and no box that nobody asked for stays open.
+        if (opciones.alIniciarSesion) {
+            std::cerr << "sincronizador: "
+                      << (fallo->first == kSalidaYaEnEjecucion
+                              ? CarpetaPrograma::ruta() +
+                                    " ya tiene un sincronizador (el servicio u otra ventana); "
+                                    "esta ventana no se abre"
+                              : fallo->second)
+                      << std::endl;
+            return fallo->first;
+        }
         QMessageBox::warning(nullptr, QStringLiteral("Sincronizador"),
                              QString::fromStdString(fallo->second));
         return fallo->first;
@@ -126,7 +142,10 @@ int main(int argc, char** argv) {
     }
     if (opciones.crearBase) return crearBase(*opciones.crearBase);
     if (opciones.carpeta) CarpetaPrograma::fijar(*opciones.carpeta);
-    if (opciones.estado) return correrEstado(opciones.json);
+    if (opciones.estado)
+        return correrEstado(opciones.json,
+                            opciones.retrasoMaximo.value_or(kRetrasoMaximoPorOmision));
+    if (opciones.preparar) return correrPreparar(*opciones.preparar);
     if (opciones.reintentar) return correrReintentar(*opciones.reintentar);
     if (opciones.descartar) return correrDescartar(*opciones.descartar);
     return opciones.sinVentana ? correrSinVentana(argc, argv, opciones)

@@ -8,9 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "db/preparacion_sucursal.h"
+
 inline constexpr const char* kHostPorDefecto = "192.168.1.20";
 inline constexpr uint16_t kPuertoPorDefecto = 80;
 inline constexpr uint16_t kPuertoTlsPorDefecto = 443;
+// Minutes without a successful exchange with the server after which --estado says the branch is
+// behind: a cycle takes seconds, and at most about 90 s while exchanges wait out dead connections.
+inline constexpr long kRetrasoMaximoPorOmision = 10;
 
 // The central server, and whether the exchange goes over TLS; `ca` is the PEM file of the
 // authority its certificate is checked against (the system's authorities when empty).
@@ -28,11 +33,15 @@ struct Opciones {
     long ciclos = 0;                       // full cycles before ending; 0 runs without end
     std::optional<int> intervalo;          // milliseconds between ticks
     bool ritmoEstricto = false;            // one step per tick, even with a backlog
+    bool alIniciarSesion = false;          // started by the desktop's autostart entry
     std::optional<std::string> crearBase;  // create this database and end
     bool estado = false;                   // say how the branch stands and end
     bool json = false;                     // ... as one JSON object
+    std::optional<long> retrasoMaximo;     // ... behind after these minutes without an exchange
     std::optional<long> reintentar;        // put this set-aside entry back (0: every one)
     std::optional<long> descartar;         // end this entry for good
+    // Write these settings of the branch (none: only say what is missing) and end.
+    std::optional<DatosSucursal> preparar;
     bool version = false;
     bool ayuda = false;
 };

@@ -1,11 +1,11 @@
 #include "app/registro_estado.h"
 
-#include "app/consola.h"
+#include "ado/espera_ocupado.h"
 #include "comun/error_numerado.h"
 #include "comun/reloj.h"
 
 RegistroEstado::~RegistroEstado() {
-    if (pendiente_) guardar();
+    if (pendiente_) guardar(true);
 }
 
 void RegistroEstado::cargar() {
@@ -18,19 +18,20 @@ void RegistroEstado::cargar() {
 
 void RegistroEstado::exito(PasoCiclo paso) {
     estado_.exito(paso, Reloj::ahora());
-    pendiente_ = true;
-    guardarSiToca();
+    anotar(paso, Resultado{});
 }
 
 void RegistroEstado::fallo(PasoCiclo paso, long numero, const std::string& descripcion) {
     estado_.fallo(paso, Reloj::ahora(), numero, descripcion);
-    pendiente_ = true;
-    guardar();
+    anotar(paso, Resultado{true, numero, descripcion});
 }
 
 void RegistroEstado::fallo(PasoCiclo paso, const std::exception& error) {
     const auto* numerado = dynamic_cast<const ErrorNumerado*>(&error);
-    fallo(paso, numerado ? numerado->numero() : 0, lineaDeError(error));
+    if (numerado)
+        fallo(paso, numerado->numero(), numerado->descripcion());
+    else
+        fallo(paso, 0, error.what());
 }
 
 void RegistroEstado::salidaMasAntigua(std::optional<long> id) {
@@ -40,18 +41,26 @@ void RegistroEstado::salidaMasAntigua(std::optional<long> id) {
     pendiente_ = true;
 }
 
-void RegistroEstado::guardar() {
-    if (!dao_.conexion().abierta() || dao_.conexion().enTransaccion()) return;
-    try {
-        guardarEstadoSincronizacion(dao_.conexion(), estado_);
-        pendiente_ = false;
-        ultimaEscritura_ = dao_.cronometro().ahora();
-    } catch (const ErrorNumerado&) {
-        // The database busy or full: written with the next change.
-    }
+void RegistroEstado::anotar(PasoCiclo paso, const Resultado& resultado) {
+    const auto anterior = ultimos_.find(paso);
+    urgente_ = urgente_ || anterior == ultimos_.end() || !(anterior->second == resultado);
+    ultimos_[paso] = resultado;
+    pendiente_ = true;
+    if (urgente_ || !ultimaEscritura_ ||
+        dao_.cronometro().ahora() - *ultimaEscritura_ >= kEscrituraMinima)
+        guardar();
 }
 
-void RegistroEstado::guardarSiToca() {
-    if (!ultimaEscritura_ || dao_.cronometro().ahora() - *ultimaEscritura_ >= kEscrituraMinima)
-        guardar();
+void RegistroEstado::guardar(bool esperar) {
+    Conexion& conexion = dao_.conexion();
+    if (!conexion.abierta() || conexion.enTransaccion()) return;
+    try {
+        std::optional<EsperaOcupado> breve;
+        if (!esperar) breve.emplace(conexion, kEsperaEscrituraMs);
+        guardarEstadoSincronizacion(conexion, estado_);
+        pendiente_ = urgente_ = false;
+        ultimaEscritura_ = dao_.cronometro().ahora();
+    } catch (const ErrorNumerado&) {
+        // The database held or full: written with the next step.
+    }
 }

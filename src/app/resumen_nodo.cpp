@@ -21,6 +21,23 @@ std::string ultimoIntercambio(const EstadoSincronizacion& estado, double ahora) 
 
 }  // namespace
 
+CuentaDeEntrada contarEntrada(DAO_Conexion& dao) {
+    const SituacionNodo s = dao.getSituacion(false);
+    CuentaDeEntrada c{s.entradaPendientes, 0};
+    for (const EntradaError& e : s.apartadas)
+        if (e.etapa == EtapaError::aplicacion) ++c.apartadas;
+    return c;
+}
+
+std::string lineaDePasada(const CuentaDeEntrada& antes, const CuentaDeEntrada& despues) {
+    if (antes.porAplicar == 0 && despues.porAplicar == 0) return "Nada por aplicar";
+    const long apartadas = std::max(0L, despues.apartadas - antes.apartadas);
+    const long aplicadas = std::max(0L, antes.porAplicar - despues.porAplicar - apartadas);
+    return "Aplicadas: " + std::to_string(aplicadas) +
+           " · Apartadas en esta pasada: " + std::to_string(apartadas) +
+           " · Por aplicar: " + std::to_string(despues.porAplicar);
+}
+
 void ResumenNodo::leer(DAO_Conexion& dao, bool conOmitidos) {
     if (!dao.conexion().abierta()) {  // no database was found at start-up
         situacion_.reset();

@@ -9,6 +9,18 @@
 #include "db/estado_sincronizacion.h"
 #include "db/situacion.h"
 
+// The received rows waiting to be applied and the entries of the apply pass set aside, counted
+// before and after a pass.
+struct CuentaDeEntrada {
+    long porAplicar = 0;
+    long apartadas = 0;
+};
+// Counts them now (raises the database's error).
+CuentaDeEntrada contarEntrada(DAO_Conexion& dao);
+// What an apply pass did, as a console line in the words of the status line: "Aplicadas: 12 ·
+// Apartadas en esta pasada: 1 · Por aplicar: 3", or "Nada por aplicar".
+std::string lineaDePasada(const CuentaDeEntrada& antes, const CuentaDeEntrada& despues);
+
 class ResumenNodo {
   public:
     // Reads how the branch stands now, the skipped steps only `conOmitidos` (the list of

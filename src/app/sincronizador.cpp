@@ -7,6 +7,7 @@
 #include "app/consola.h"
 #include "comun/error_numerado.h"
 #include "comun/utilidades.h"
+#include "db/preparacion_sucursal.h"
 
 Sincronizador::Sincronizador(Interfaz& interfaz, std::unique_ptr<AreaNotificacion> area,
                              const Servidor& servidor)
@@ -18,14 +19,47 @@ Sincronizador::Sincronizador(Interfaz& interfaz, std::unique_ptr<AreaNotificacio
       interfaz_(interfaz),
       servidor_(servidor) {
     intercambio_.setPuerto(servidor.puerto);
+    QObject::connect(&ciclo_, &CicloSincronizacion::pasoIniciado, &ciclo_,
+                     [this](int paso) { informarAplicacion(paso); });
+    QObject::connect(&ciclo_, &CicloSincronizacion::cicloCompletado, &ciclo_,
+                     [this] { informarPasada(); });
+}
+
+std::string Sincronizador::datosEtiquetados() {
+    const clsHTTP& http = intercambio_.http();
+    std::string resto = datos_;
+    for (int linea = 0; linea < 3; ++linea) resto.erase(0, resto.find("\r\n") + 2);
+    const bool ipv6 = http.host().find(':') != std::string::npos;
+    return "Servidor: " + std::string(servidor_.tls ? "https://" : "") +
+           (ipv6 ? "[" + http.host() + "]" : http.host()) + ":" + std::to_string(servidor_.puerto) +
+           "\r\nMetodo: " + http.metodo() + "\r\nRuta: " + http.URI() + "\r\n" + resto;
+}
+
+void Sincronizador::informarAplicacion(int paso) {
+    antesDeAplicar_.reset();
+    if (paso != static_cast<int>(PasoCiclo::aplicacion)) return;
+    try {
+        antesDeAplicar_ = contarEntrada(gConexion_);
+    } catch (const ErrorNumerado&) {
+        // Unreadable now: the pass says nothing of its counts.
+    }
+}
+
+void Sincronizador::informarPasada() {
+    if (!antesDeAplicar_) return;
+    try {
+        interfaz_.consola(lineaDePasada(*antesDeAplicar_, contarEntrada(gConexion_)));
+    } catch (const ErrorNumerado&) {
+    }
+    antesDeAplicar_.reset();
 }
 
 bool Sincronizador::arrancar() {
-    std::string errorApertura;
+    std::optional<ErrorNumerado> errorApertura;
     try {
         gConexion_.conectar();  // the path is still empty: the database object reads "Acceso"
     } catch (const ErrorNumerado& e) {
-        errorApertura = lineaDeError(e);
+        errorApertura = e;
     }
 
     clsHTTP& http = intercambio_.http();
@@ -39,8 +73,9 @@ bool Sincronizador::arrancar() {
     datos_ += "Base de datos: " + rutaBaseDatos + "\r\n";
     gConexion_.setDataFile(rutaBaseDatos);
 
-    bool lista = prepararBase(errorApertura);
-    if (!lista) interfaz_.consola("No se encuentra la base de datos");
+    const std::string sinBase = prepararBase(errorApertura);
+    bool lista = sinBase.empty();
+    if (!lista) interfaz_.consola(sinBase);
     lista = lista && prepararIntercambio();
 
     SysTray_.Init("Sincronizador Orbeta");
@@ -49,25 +84,35 @@ bool Sincronizador::arrancar() {
     return lista;
 }
 
-// A database that is named but cannot be opened or read is reported, and counts as missing.
-bool Sincronizador::prepararBase(const std::string& errorApertura) {
+// A database that is named but cannot be opened or read is reported, and counts as missing; one
+// that lacks the branch's settings is reported with everything it lacks, not one per start.
+std::string Sincronizador::prepararBase(const std::optional<ErrorNumerado>& errorApertura) {
+    const std::string kSinBase = "No se encuentra la base de datos";
+    falloPasajero_ = false;
     try {
-        if (errorApertura.empty()) gConexion_.cargarDigitosCodigoInv();
+        if (!errorApertura) gConexion_.cargarDigitosCodigoInv();
         if (gConexion_.dataFile().empty()) {
             if (std::filesystem::is_regular_file(rutaArchivoConfiguracion()))
                 interfaz_.mensaje("El archivo de configuracion " + rutaArchivoConfiguracion() +
                                   " no nombra ninguna base de datos: su primera linea esta vacia");
-            return false;
+            return kSinBase;
         }
-        if (!errorApertura.empty()) {
-            interfaz_.mensaje(errorApertura);
-            return false;
+        if (errorApertura) throw *errorApertura;
+        if (const std::vector<Falta> faltas = revisarSucursal(gConexion_);
+            impidenArrancar(faltas)) {
+            interfaz_.mensaje(mensajeNoLista(gConexion_.conexion().ruta(), faltas));
+            return "La base de datos no esta lista para sincronizar";
         }
         leerAjustes();
-        return true;
+        return {};
     } catch (const std::exception& e) {
         interfaz_.mensaje(lineaDeError(e));
-        return false;
+        const auto* numerado = dynamic_cast<const ErrorNumerado*>(&e);
+        // A read-only disk is left to a person: it is how a disk that fails is kept from harm.
+        falloPasajero_ =
+            numerado && DAO_Conexion::fallaPasajera(*numerado) && numerado->numero() != 3027;
+        if (falloPasajero_) return "La base de datos no se puede usar por ahora";
+        return kSinBase;
     }
 }
 

@@ -1,6 +1,8 @@
 #include "comun/utilidades.h"
 
 #include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -30,12 +32,19 @@ std::string carpetaDelEjecutable() {
 }  // namespace
 
 std::string CarpetaPrograma::ruta() {
-    if (!carpetaFijada()) carpetaFijada() = carpetaDelEjecutable();
+    if (!carpetaFijada()) carpetaFijada() = carpetaPorOmision(carpetaDelEjecutable());
     return *carpetaFijada();
 }
 
 void CarpetaPrograma::fijar(std::string ruta) {
     carpetaFijada() = std::move(ruta);
+}
+
+std::string carpetaPorOmision(const std::string& carpetaDelPrograma) {
+    std::error_code ec;
+    if (std::filesystem::exists(std::filesystem::path(carpetaDelPrograma) / "Acceso", ec))
+        return carpetaDelPrograma;
+    return kCarpetaInstalada;
 }
 
 std::string rutaArchivoConfiguracion() {
@@ -54,7 +63,12 @@ std::string leerArchivoConfiguracion(Interfaz& interfaz) {
     }
     std::ifstream entrada(archivo);
     if (!entrada) {
-        interfaz.mensaje("No se encuentra archivo de configuracion");
+        const int causa = errno;
+        if (std::filesystem::exists(archivo, ec))
+            interfaz.mensaje("No se puede leer el archivo de configuracion " + archivo.string() +
+                             ": " + std::strerror(causa));
+        else
+            interfaz.mensaje("No se encuentra archivo de configuracion: " + archivo.string());
         return "";
     }
     std::string linea;

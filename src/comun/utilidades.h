@@ -7,19 +7,27 @@
 #include "comun/interfaz.h"
 #include "comun/variante.h"
 
+// The folder of the service and of the autostart entry, which the package creates.
+inline constexpr const char* kCarpetaInstalada = "/var/lib/sincronizador";
+
 class CarpetaPrograma {
   public:
-    // The folder in which "Acceso" is read: the executable's folder unless set.
+    // The folder in which "Acceso" is read: unless set, carpetaPorOmision of the executable's.
     static std::string ruta();
     static void fijar(std::string ruta);
 };
+
+// The program's own folder when it holds an "Acceso" (a copy set up beside its configuration,
+// as the system always was, or a build tree); otherwise kCarpetaInstalada, since an installed
+// program lives in /usr/bin and its configuration in /var/lib/sincronizador.
+std::string carpetaPorOmision(const std::string& carpetaDelPrograma);
 
 // The path of "Acceso" in the program folder.
 std::string rutaArchivoConfiguracion();
 
 // First line of "Acceso" in the program folder, a relative path taken from that folder; without
-// the file, the message box "No se encuentra archivo de configuracion" and the empty text (also,
-// with a message that says so, when "Acceso" is a folder).
+// the file, the message box "No se encuentra archivo de configuracion: " + its path and the
+// empty text (also, with a message that says so, when "Acceso" is a folder or cannot be read).
 std::string leerArchivoConfiguracion(Interfaz& interfaz);
 
 // yyyy/mm/dd of a date (or of a text that reads as one), else the empty text.

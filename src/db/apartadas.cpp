@@ -28,8 +28,9 @@ std::string DAO_Conexion::reintentarApartada(long id) {
         return "Entrada " + std::to_string(id) + " (" + nombreDe(*e) + ") no esta apartada (" +
                e->estado + "); nada que reintentar";
     Transaccion transaccion(conexion_);
-    if (e->etapa == EtapaError::recepcion) reponerRegistro(*e);
-    errores_.borrar(id);
+    errores_.reabrir(id, e->etapa == EtapaError::recepcion
+                             ? std::optional<long>(reponerRegistro(*e))
+                             : std::nullopt);
     transaccion.confirmar();
     return "Entrada " + std::to_string(id) + " (" + nombreDe(*e) + ") " +
            (e->etapa == EtapaError::recepcion ? "vuelve a la cola como recien recibido"

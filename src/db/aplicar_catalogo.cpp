@@ -5,6 +5,7 @@
 #include "db/dao_conexion.h"
 #include "db/fila_cola.h"
 #include "db/pasada_aplicacion.h"
+#include "db/si_no.h"
 
 namespace {
 
@@ -12,13 +13,15 @@ std::string recortado(const std::string& t) {
     return std::string(recortar(t));
 }
 
-// The catalogue queues a Null or a Yes/No column as an empty text: a received product reads an
-// empty price as 0 and an empty Bloquear as False, instead of failing the whole product. Any
-// other text that is not a number (or a truth value) still raises.
+// The catalogue queues a Null as an empty text, and earlier nodes a Yes/No too: a received
+// product reads an empty price as 0 and an empty Bloquear as False, instead of failing the whole
+// product. Bloquear is read as nodes write it ("Verdadero", "Falso", ...); any other text that
+// is not a number (or a truth value) still raises.
 Variante precio(const Variante& v) {
     return v.esTexto() && v.textoCrudo().empty() ? Variante(0.0) : Variante(v.aDouble());
 }
 Variante bloqueado(const Variante& v) {
+    if (const std::optional<bool> si = leerSiNo(v)) return Variante(*si);
     return v.esTexto() && v.textoCrudo().empty() ? Variante(false) : Variante(v.aBooleano());
 }
 

@@ -6,6 +6,7 @@
 #include "db/dao_conexion.h"
 #include "db/fila_cola.h"
 #include "db/pasada_aplicacion.h"
+#include "db/si_no.h"
 
 namespace {
 
@@ -18,6 +19,8 @@ Variante valorTercero(Campo& columna, const Variante& v) {
         case adDouble:
             return v.esNumerico() ? v : Variante(0);
         case adBoolean:
+            // Earlier nodes send the empty text for every Yes/No: it stays Yes, as it always was.
+            if (const std::optional<bool> si = leerSiNo(v)) return Variante(*si);
             return Variante(v.esNull() || mayusculasJet(v.texto()) != "FALSO");
         case adDate:
             return v.esFecha() ? v : Variante::fecha(*serialDeFecha({2001, 1, 1}));

@@ -11,6 +11,7 @@
 #include "db/consultas_cola.h"
 #include "db/dao_conexion.h"
 #include "db/recordset_a_json.h"
+#include "db/si_no.h"
 #include "json/analizador.h"
 #include "json/valores_json.h"
 
@@ -80,10 +81,13 @@ void marcarConfirmada(DAO_Conexion& dao, long numero, long id) {
 
 // ---- Enqueueing ------------------------------------------------------------------------------
 
-// A column of a copied row as it is spliced: Booleans travel empty, every other value as text.
+// A column of a copied row as it is spliced: a Yes/No as "Verdadero" or "Falso" (it travelled
+// as the empty text, which every receiver read as one value whatever the row held), every other
+// value as text.
 std::string valorCopiado(Campo campo) {
-    if (campo.Type() == adBoolean) return "";
-    return DAO_Conexion::ValidarSql(campo.Value());
+    const Variante& valor = campo.Value();
+    if (campo.Type() == adBoolean && !valor.esNull()) return textoSiNo(valor.aBooleano());
+    return DAO_Conexion::ValidarSql(valor);
 }
 
 }  // namespace

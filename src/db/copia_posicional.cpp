@@ -2,11 +2,21 @@
 #include "db/aplicadores.h"
 #include "db/fila_cola.h"
 #include "db/pasada_aplicacion.h"
+#include "db/si_no.h"
 
 namespace {
 
 bool vacio(const Variante& v) {
     return v.esNull() || (v.esTexto() && v.textoCrudo().empty());
+}
+
+// A received field as its column takes it: a Yes/No read as nodes write it ("Verdadero",
+// "Falso", ...); any other value, and a Yes/No text of another form, as it came, for the
+// database to convert.
+Variante recibido(Campo& columna, const Variante& valor) {
+    if (columna.Type() == adBoolean)
+        if (const std::optional<bool> si = leerSiNo(valor)) return Variante(*si);
+    return valor;
 }
 
 // Campo(k + 1) into column k, for every column but the auto-number, when the field holds
@@ -20,7 +30,7 @@ void copiarColumnas(PasadaAplicacion& pasada, const FilaCola& fila, Recordset& d
             const Variante& valor = fila.posicion(k + 7);
             if (columna.Attributes() == kAtributosAutonumerico || vacio(valor)) return;
             if (activaContinuar) pasada.entrarEnModoContinuar();
-            columna.setValue(valor);
+            columna.setValue(recibido(columna, valor));
         });
     }
     pasada.paso([&] { destino.Update(); });
@@ -41,6 +51,9 @@ void copiaRVent(PasadaAplicacion& pasada, const FilaCola& fila, Recordset& desti
 void copiaMensaje(PasadaAplicacion& pasada, const FilaCola& fila, Recordset& destino) {
     pasada.paso([&] { destino.AddNew(); });
     for (int k = 1; k <= destino.FieldCount() - 2; ++k)
-        pasada.paso([&] { destino.Fields(k).setValue(fila.posicion(k + 6)); });
+        pasada.paso([&] {
+            Campo columna = destino.Fields(k);
+            columna.setValue(recibido(columna, fila.posicion(k + 6)));
+        });
     pasada.paso([&] { destino.Update(); });
 }

@@ -99,8 +99,10 @@ class DAO_Conexion {
     std::string getComunicacion();
     // Stores each received record once (by its server id in Campo40) and queues its receipt.
     // `fuente` is the text the records were parsed from: a record refused too many times is
-    // kept as it came. Returns the number of records in the collection.
-    long setComunicacion(const ColeccionJson& registros, std::string_view fuente = {});
+    // kept as it came. Returns the number of records in the collection; when some could not be
+    // stored, `rechazo` (if given) takes the first error, its text the console's line about it.
+    long setComunicacion(const ColeccionJson& registros, std::string_view fuente = {},
+                         std::optional<ErrorNumerado>* rechazo = nullptr);
     // How many records of the last answer are held now with their receipts (stored then, or
     // before): fewer than it brought when some were refused or the rest could not be written.
     long recibidosUltimaRespuesta() const { return recibidos_; }
@@ -185,8 +187,9 @@ class DAO_Conexion {
     // The error for an entry number that ERRORES_SINCRONIZADOR does not hold.
     static constexpr long kEntradaInexistente = 3265;
     // Puts an entry set aside back: a queue row is tried again by the next pass (its count starts
-    // again), a kept record is stored in the queue as if just received (its receipt went before).
-    // Returns what was done; raises for an unknown entry or a record that cannot be stored.
+    // again), a kept record is stored in the queue as if just received (its receipt went before)
+    // and tried by the next pass. The entry keeps its number until the row is applied. Returns
+    // what was done; raises for an unknown entry or a record that cannot be stored.
     std::string reintentarApartada(long id);
     // reintentarApartada for every entry set aside, each on its own: what was done with each, or
     // why it could not be put back (`hecho` false), in the entries' order.
@@ -269,8 +272,8 @@ class DAO_Conexion {
                                              std::string_view fuente);
     bool guardarAparte(const ValorJson& registro, const std::string& id, std::string_view texto,
                        const ErrorNumerado& error, long permitidos);
-    // A kept record back in the queue, without a second receipt.
-    void reponerRegistro(const EntradaError& entrada);
+    // A kept record back in the queue, without a second receipt; the ID of its queue row.
+    long reponerRegistro(const EntradaError& entrada);
     // Before a write: with little space left on the disk, the write-ahead log is emptied first,
     // so that a write that fails for lack of space leaves nothing committed in it.
     void prepararEscritura();

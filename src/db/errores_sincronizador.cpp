@@ -152,7 +152,11 @@ void ErroresSincronizador::descartar(long id) {
         {ahora(), Variante(static_cast<int32_t>(id))});
 }
 
-void ErroresSincronizador::borrar(long id) {
-    conexion_.ejecutar("DELETE FROM ERRORES_SINCRONIZADOR WHERE Id = ?",
-                       {Variante(static_cast<int32_t>(id))});
+void ErroresSincronizador::reabrir(long id, std::optional<long> idCola) {
+    conexion_.ejecutar(
+        "UPDATE ERRORES_SINCRONIZADOR SET Estado = 'fallando', Intentos = 0, Etapa = "
+        "'aplicacion', IdCola = COALESCE(?, IdCola) WHERE Id = ?",
+        {idCola ? Variante(static_cast<int32_t>(*idCola)) : Variante::nulo(),
+         Variante(static_cast<int32_t>(id))},
+        UsoParametros::Literal);
 }

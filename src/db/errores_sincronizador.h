@@ -69,8 +69,10 @@ class ErroresSincronizador {
     long cuantas(const std::string& estado);
     // The entry ends for good: it stays, "descartada", with the time.
     void descartar(long id);
-    // The entry is gone: a row set aside is tried again by the next pass, its count from 0.
-    void borrar(long id);
+    // The entry counts again from 0, keeping its number: the apply pass tries its queue row
+    // again (`idCola`, when given, names the row a kept record was stored in), and a failure
+    // counts under the same number; a success ends the entry.
+    void reabrir(long id, std::optional<long> idCola = std::nullopt);
 
   private:
     Conexion& conexion_;

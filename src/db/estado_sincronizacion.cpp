@@ -89,3 +89,15 @@ void guardarPasadaDetenida(Conexion& conexion, const std::optional<double>& desd
     conexion.ejecutar("UPDATE ESTADO_SINCRONIZADOR SET PasadaDetenida = ? WHERE Id = 1",
                       {comoFecha(desde)}, UsoParametros::Literal);
 }
+
+double anotarSalidaVista(Conexion& conexion, long id, double fecha) {
+    Transaccion transaccion(conexion);
+    const EstadoSincronizacion e = leerEstadoSincronizacion(conexion);
+    if (e.salidaId == id && e.salidaVista) return *e.salidaVista;
+    asegurarFila(conexion);
+    conexion.ejecutar("UPDATE ESTADO_SINCRONIZADOR SET SalidaId = ?, SalidaVista = ? WHERE Id = 1",
+                      {Variante(static_cast<int32_t>(id)), Variante::fecha(fecha)},
+                      UsoParametros::Literal);
+    transaccion.confirmar();
+    return fecha;
+}

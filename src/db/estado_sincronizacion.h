@@ -40,3 +40,6 @@ EstadoSincronizacion leerEstadoSincronizacion(Conexion& conexion);
 void guardarEstadoSincronizacion(Conexion& conexion, const EstadoSincronizacion& estado);
 // Writes `pasadaDetenida`, inside the caller's transaction.
 void guardarPasadaDetenida(Conexion& conexion, const std::optional<double>& desde);
+// Notes that outbound row `id` was seen waiting at `fecha` (unless that row is noted already),
+// for a look at the branch while no node runs; the rest of the state is kept. The sighting.
+double anotarSalidaVista(Conexion& conexion, long id, double fecha);

@@ -122,7 +122,9 @@ class DAO_Conexion::ResumenRecepcion {
         sinId_.nombres.agregar(std::to_string(numero));
         sinId_.ultimo = numero;
     }
-    void informar(Interfaz& interfaz) const {
+    // Writes the lines; the first error of a record not stored, its text that error's line
+    // (nothing when every record with an id was kept).
+    std::optional<ErrorNumerado> informar(Interfaz& interfaz) const {
         if (sinId_.nombres.cantidad() == 1)
             interfaz.consola("Registro recibido " + std::to_string(sinId_.ultimo) +
                              " sin id: se omite");
@@ -130,10 +132,14 @@ class DAO_Conexion::ResumenRecepcion {
             interfaz.consola(std::to_string(sinId_.nombres.cantidad()) +
                              " registros recibidos sin id: se omiten (" + sinId_.nombres.texto() +
                              ")");
-        for (const auto& [error, registros] : fallos_)
-            informar(interfaz, registros,
-                     ": error " + std::to_string(error.first) + " " + error.second);
+        std::optional<ErrorNumerado> primero;
+        for (const auto& [error, registros] : fallos_) {
+            const std::string linea = informar(
+                interfaz, registros, ": error " + std::to_string(error.first) + " " + error.second);
+            if (!primero && !linea.empty()) primero = ErrorNumerado(error.first, linea);
+        }
         informar(interfaz, otros_, " por otros errores");
+        return primero;
     }
 
   private:
@@ -145,14 +151,18 @@ class DAO_Conexion::ResumenRecepcion {
         long ultimo = 0;         // the number of the last one in the answer
     };
 
-    static void informar(Interfaz& interfaz, const Registros& registros, const std::string& causa) {
+    // The line of the records one problem stopped, written; empty when it stopped none.
+    static std::string informar(Interfaz& interfaz, const Registros& registros,
+                                const std::string& causa) {
         const std::size_t cantidad = registros.nombres.cantidad();
-        if (cantidad == 1)
-            interfaz.consola("Registro recibido " + std::to_string(registros.ultimo) + " (" +
-                             registros.nombres.texto() + ") no guardado" + causa);
-        else if (cantidad > 1)
-            interfaz.consola(std::to_string(cantidad) + " registros recibidos no guardados (" +
-                             registros.nombres.texto() + ")" + causa);
+        if (cantidad == 0) return {};
+        const std::string linea =
+            cantidad == 1 ? "Registro recibido " + std::to_string(registros.ultimo) + " (" +
+                                registros.nombres.texto() + ") no guardado" + causa
+                          : std::to_string(cantidad) + " registros recibidos no guardados (" +
+                                registros.nombres.texto() + ")" + causa;
+        interfaz.consola(linea);
+        return linea;
     }
 
     std::map<std::pair<long, std::string>, Registros> fallos_;
@@ -166,7 +176,8 @@ class DAO_Conexion::ResumenRecepcion {
 // kept whole in the error table instead, and its receipt queued. When the group itself is lost
 // (a full disk) or cannot begin (the database held, read-only), the records it held and those
 // after it are not stored, and come again with a later answer.
-long DAO_Conexion::setComunicacion(const ColeccionJson& registros, std::string_view fuente) {
+long DAO_Conexion::setComunicacion(const ColeccionJson& registros, std::string_view fuente,
+                                   std::optional<ErrorNumerado>* rechazo) {
     const long permitidos = intentosPermitidos();
     ResumenRecepcion resumen;
     GrupoDeEscritura grupo(conexion_, ultimoGrupo_, *cronometro_);
@@ -220,7 +231,8 @@ long DAO_Conexion::setComunicacion(const ColeccionJson& registros, std::string_v
         if (grupo.unidadHecha()) confirmar();
     }
     confirmar();
-    resumen.informar(interfaz_);
+    const std::optional<ErrorNumerado> primero = resumen.informar(interfaz_);
+    if (rechazo) *rechazo = primero;
     return registros.cantidad();
 }
 
@@ -274,11 +286,15 @@ bool DAO_Conexion::guardarAparte(const ValorJson& registro, const std::string& i
     return true;
 }
 
-void DAO_Conexion::reponerRegistro(const EntradaError& entrada) {
+long DAO_Conexion::reponerRegistro(const EntradaError& entrada) {
     const AnalisisJson analisis = analizar(entrada.registro);
     const ValorJson* registro = analisis.correcto();
     if (!registro || !registro->esDiccionario())
         throw ErrorNumerado(errores::kTiposNoCoinciden,
                             "El registro guardado no se puede leer: " + analisis.erroresJson);
     guardarRecibido(conexion_, registro->diccionario(), entrada.idServidor);
+    return conexion_
+        .consultar("SELECT ID FROM COMUNICACIONES WHERE CAMPO40 = ?",
+                   {Variante(entrada.idServidor)}, UsoParametros::Literal)["ID"]
+        .aLargo();
 }

@@ -38,9 +38,10 @@ SituacionNodo DAO_Conexion::getSituacion(bool conOmitidos) {
         s.salidaPendientes += n;
     }
     s.estado = leerEstadoSincronizacion(conexion_);
-    if (s.salidaPendientes > 0 && s.estado.salidaId && s.estado.salidaVista) {
+    if (s.salidaPendientes > 0) {
         const Variante masAntigua = Query("SELECT MIN(ID) AS M " + pendientes)["M"];
-        if (!masAntigua.esNull() && masAntigua.aLargo() == *s.estado.salidaId)
+        if (!masAntigua.esNull()) s.masAntiguaId = masAntigua.aLargo();
+        if (s.masAntiguaId && s.masAntiguaId == s.estado.salidaId)
             s.masAntigua = s.estado.salidaVista;
     }
     s.entradaPendientes =

@@ -33,7 +33,9 @@ struct SituacionNodo {
     // Rows pending for sending (request rows included), in all and by destination.
     long salidaPendientes = 0;
     std::vector<std::pair<std::string, long>> porDestino;
-    // Since when the oldest of them waits, when the node knows it (it saw it waiting).
+    // The oldest of them, and since when it waits, when the node (or an earlier look at the
+    // branch) saw it waiting.
+    std::optional<long> masAntiguaId;
     std::optional<double> masAntigua;
     // Received rows the apply pass still has to apply (those set aside are not counted).
     long entradaPendientes = 0;

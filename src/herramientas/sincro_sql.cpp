@@ -17,6 +17,7 @@
 #include "herramientas/opciones_sincro_sql.h"
 #include "herramientas/sentencias_sql.h"
 #include "herramientas/sesion_sql.h"
+#include "version_sincronizador.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "ado/errores_ado.h"
 #include "ado/transaccion.h"
@@ -150,16 +151,39 @@ TEST_F(ConexionTest, TiposYAtributosDeLosCampos) {
     EXPECT_EQ(rs["Nota"], Variante("sin nota"));
 }
 
-TEST_F(ConexionTest, ValorQueLaColumnaNoAdmite) {
-    EXPECT_EQ(numeroDeError([&] { c_.ejecutar("INSERT INTO T (Cantidad) VALUES ('abc')"); }),
-              errores_ado::kTiposEnCriterio);
+// Whichever way a value reaches its column, one it cannot take is an error that names the
+// column and the value; nothing is written.
+TEST_F(ConexionTest, ValorQueLaColumnaNoAdmiteNombraColumnaYValor) {
     c_.ejecutar("INSERT INTO T (Nombre) VALUES ('a')");
-    EXPECT_EQ(numeroDeError([&] { c_.ejecutar("UPDATE T SET Fecha = 'mañana'"); }),
-              errores_ado::kTiposEnCriterio);
     Recordset rs = c_.abrirActualizable("T");
     rs.AddNew();
-    EXPECT_EQ(numeroDeError([&] { rs.Fields("Cantidad").setValue(Variante("abc")); }),
-              errores_ado::kTipoIncorrecto);
+    const struct {
+        const char* como;
+        std::function<void()> escribir;
+        long numero;
+        std::string detalle;
+    } casos[] = {
+        {"literal", [&] { c_.ejecutar("INSERT INTO T (Cantidad) VALUES ('abc')"); },
+         errores_ado::kTiposEnCriterio, "(columna Cantidad, valor 'abc')"},
+        {"parametro",
+         [&] {
+             c_.ejecutar("UPDATE T SET Fecha = ?", {Variante("mañana")}, UsoParametros::Literal);
+         },
+         errores_ado::kTiposEnCriterio, "(columna Fecha, valor 'mañana')"},
+        {"expresion", [&] { c_.ejecutar("UPDATE T SET Precio = Nombre & 'x'"); },
+         errores_ado::kTiposEnCriterio, "(columna Precio, valor 'ax')"},
+        {"campo", [&] { rs.Fields("Cantidad").setValue(Variante("abc")); },
+         errores_ado::kTipoIncorrecto, "(columna Cantidad, valor 'abc')"},
+    };
+    for (const auto& c : casos) {
+        try {
+            c.escribir();
+            ADD_FAILURE() << c.como << ": accepted";
+        } catch (const ErrorNumerado& e) {
+            EXPECT_EQ(e.numero(), c.numero) << c.como;
+            EXPECT_TRUE(e.descripcion().ends_with(c.detalle)) << c.como << ": " << e.descripcion();
+        }
+    }
     EXPECT_EQ(c_.consultar("SELECT * FROM T").RecordCount(), 1);
 }
 

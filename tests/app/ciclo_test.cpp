@@ -42,6 +42,31 @@ TEST_F(Ciclo, PideEnviaYAplicaEnEseOrdenYPurgaLoConfirmado) {
     EXPECT_EQ(nodo->ciclo().pasoSiguiente(), PasoCiclo::getData);
 }
 
+// The apply step says what it did, in the words of the status line.
+TEST_F(Ciclo, ElPasoDeAplicacionDiceLoQueHizo) {
+    base.ejecutar(
+        "INSERT INTO XX0100 (NOMBRE, DESCRIPCION) VALUES ('Intentos Sincronizador', '1')");
+    base.ejecutar("INSERT INTO XX0100 (NOMBRE, DESCRIPCION) VALUES ('Minutos Sincronizador', '0')");
+    const auto recibida = [&](int tabla, const std::vector<std::string>& campos) {
+        std::vector<Variante> valores{Variante(tabla), Variante(kNodo)};
+        for (const std::string& c : campos) valores.emplace_back(c);
+        base.ejecutar(
+            "INSERT INTO COMUNICACIONES (Servicio, Tabla, Origen, Destino, Funcion, Campo1, "
+            "Campo2, Campo3, Campo4) VALUES (2, ?, '90012345600002', ?, 'A', ?, ?, ?, ?)",
+            valores, UsoParametros::Literal);
+    };
+    recibida(24, {"1", "Caja", "", ""});
+    recibida(24, {"2", "Banco", "", ""});
+    recibida(16, {"", "", "Papa", "Remision"});  // a movement without its date: set aside
+    nodo->ciclo().irAlPaso(PasoCiclo::aplicacion);
+    paso();
+    EXPECT_EQ(interfaz.lineasConsola.back(),
+              "Aplicadas: 2 · Apartadas en esta pasada: 1 · Por aplicar: 0");
+    nodo->ciclo().irAlPaso(PasoCiclo::aplicacion);
+    paso();  // nothing is left
+    EXPECT_EQ(interfaz.lineasConsola, std::vector<std::string>{"Nada por aplicar"});
+}
+
 // An apply pass that takes several slices is the next step until it ends: nothing is fetched or
 // sent between its slices, and the cycle is complete (and the queue purged) at its end.
 TEST_F(Ciclo, UnaPasadaEnVariasRebanadasEsElPasoSiguienteHastaTerminar) {

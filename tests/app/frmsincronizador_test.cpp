@@ -163,7 +163,8 @@ TEST(VentanaSinConfiguracion, AvisaNoEmpiezaElCicloYLaBandejaQuedaEnConectando) 
     // "Acceso" is read three times: by the database object, by the start-up, and again by the
     // database object while its path is empty.
     EXPECT_EQ(respuestas.textos,
-              std::vector<std::string>(3, "No se encuentra archivo de configuracion"));
+              std::vector<std::string>(3, "No se encuentra archivo de configuracion: " +
+                                              (vacia.ruta() / "Acceso").string()));
     EXPECT_EQ(control<QPlainTextEdit>(ventana, "txtConsole")->toPlainText(),
               "No se encuentra la base de datos\n");
     EXPECT_FALSE(ventana.sincronizador().ciclo().timerOps().isActive());

@@ -115,6 +115,7 @@ struct Falla {
     ServidorPrueba::Conducta conducta;  // otherwise, what the server does
     Lineas traza;                       // the console after "Conectandose al servidor..."
     EstadosBandeja bandeja;
+    std::string error;  // the step's failure as --estado shows it
 };
 
 const std::string kRecibido = "dato=[" + registroRecibido("55", "7", "x") + "]";
@@ -139,6 +140,8 @@ TEST_P(FallasDelServidor, NadaSeGuardaYElCicloSigue) {
     EXPECT_EQ(filasEnCola(), 0);
     EXPECT_FALSE(nodo->estado().ocupado);
     EXPECT_EQ(intercambiosTerminados, 1);
+    ASSERT_TRUE(nodo->registro().estado().ultimoError);
+    EXPECT_EQ(nodo->registro().estado().ultimoError->descripcion, falla.error);
 
     paso();
     EXPECT_EQ(interfaz.lineasConsola, Lineas{"No hay datos para enviar"});
@@ -155,31 +158,38 @@ INSTANTIATE_TEST_SUITE_P(
               true,
               {},
               {"Error de conexion (0): Connection refused"},
-              {{IconoBandeja::pctError, "Error de conexion"}}},
+              {{IconoBandeja::pctError, "Error de conexion"}},
+              "Error de conexion (0): Connection refused"},
         Falla{"cierra_sin_datos",
               false,
               {""},
               {"Conectado, enviando datos...", "El servidor cerro la conexion sin responder"},
               {{IconoBandeja::pctConected, "Conectado"},
-               {IconoBandeja::pctError, "Sin respuesta del servidor"}}},
+               {IconoBandeja::pctError, "Sin respuesta del servidor"}},
+              "El servidor cerro la conexion sin responder"},
         Falla{"estado_500",
               false,
               {kSinEstado},
               {"Conectado, enviando datos...", entradaRespuesta(kSinEstado),
+               "El servidor respondio HTTP/1.0 500 Internal Server Error, no 200 OK",
                "Ninguna accion realizada"},
-              kConectadoYSatisfactorio},
+              kConectadoYSatisfactorio,
+              "El servidor respondio HTTP/1.0 500 Internal Server Error, no 200 OK"},
         Falla{"basura",
               false,
               {"basura\nsin forma"},
               {"Conectado, enviando datos...", entradaRespuesta("basura\r\nsin forma"),
+               "La respuesta del servidor no es HTTP: no tiene linea de estado",
                "Ninguna accion realizada"},
-              kConectadoYSatisfactorio},
+              kConectadoYSatisfactorio,
+              "La respuesta del servidor no es HTTP: no tiene linea de estado"},
         Falla{"dato_que_no_es_json",
               false,
               {respuesta200("dato=no es json")},
               {"Conectado, enviando datos...", entradaRespuesta(respuesta200("dato=no es json")),
                "Invalid JSON"},
-              kConectadoYSatisfactorio},
+              kConectadoYSatisfactorio,
+              "Respuesta que no se puede leer: Invalid JSON"},
         // The parser reads an object; storing wants an array: the error is reported, not fatal.
         Falla{"objeto_en_lugar_de_arreglo",
               false,
@@ -187,7 +197,8 @@ INSTANTIATE_TEST_SUITE_P(
               {"Conectado, enviando datos...",
                entradaRespuesta(respuesta200("dato={\"id\":\"1\"}")), "Error 424: Object required"},
               {{IconoBandeja::pctConected, "Conectado"},
-               {IconoBandeja::pctError, "Error 424: Object required"}}}),
+               {IconoBandeja::pctError, "Error 424: Object required"}},
+              "Object required"}),
     [](const auto& info) { return std::string(info.param.nombre); });
 
 TEST_F(ConversacionConElServidor,

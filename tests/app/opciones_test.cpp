@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "comun/fechas.h"
+
 namespace {
 
 using Argumentos = std::vector<std::string>;
@@ -31,6 +33,28 @@ TEST(Opciones, LeeCadaOpcionConSuValorSeparadoOUnidoPorIgual) {
     EXPECT_EQ(o.crearBase, "/tmp/n.mdb");
     EXPECT_TRUE(o.version);
     EXPECT_TRUE(o.ayuda);
+}
+
+TEST(Opciones, PrepararLlevaLosAjustesDeLaSucursal) {
+    EXPECT_TRUE(analizarOpciones({"--preparar"}, nullptr).preparar->vacios());
+    const Opciones o = analizarOpciones(
+        {"--preparar", "--cliente", "900123456", "--sucursal=00002", "--regimen", "Comun",
+         "--nombre", "El Fogón", "--identificacion", "900123456-1", "--digitos", "5", "--fecha",
+         "13/12/2025", "--sucursales", "00001=Norte,00002"},
+        nullptr);
+    ASSERT_TRUE(o.preparar);
+    const DatosSucursal& d = *o.preparar;
+    EXPECT_EQ(d.cliente, "900123456");
+    EXPECT_EQ(d.sucursal, "00002");
+    EXPECT_EQ(d.regimen, "Comun");
+    EXPECT_EQ(d.nombre, "El Fogón");
+    EXPECT_EQ(d.identificacion, "900123456-1");
+    EXPECT_EQ(d.digitos, "5");
+    EXPECT_EQ(d.fecha, serialDeFecha({2025, 12, 13}));
+    EXPECT_EQ(analizarOpciones({"--preparar", "--fecha", "2025-12-13"}, nullptr).preparar->fecha,
+              d.fecha);
+    EXPECT_EQ(d.sucursales, (std::vector<std::pair<std::string, std::string>>{{"00001", "Norte"},
+                                                                              {"00002", ""}}));
 }
 
 TEST(Opciones, LaVariableDeEntornoNombraElServidorYLaOpcionManda) {
@@ -91,6 +115,14 @@ TEST(Opciones, LoMalEscritoEsUnErrorConSuMotivo) {
          "--intervalo espera un numero entero entre 1 y 2147483647, no \"10ms\""},
         {{"--carpeta="}, "--carpeta necesita una carpeta"},
         {{"--sin-ventana=si"}, "--sin-ventana no lleva valor"},
+        {{"--cliente", "900123456"}, "--cliente solo va con --preparar"},
+        {{"--preparar", "--fecha", "31/02/2025"},
+         "--fecha espera una fecha AAAA-MM-DD o DD/MM/AAAA, no \"31/02/2025\""},
+        {{"--preparar", "--sucursales", "00001,=Sur"},
+         "--sucursales espera CODIGO[=NOMBRE],..., no \"00001,=Sur\""},
+        {{"--preparar", "--regimen="}, "--regimen necesita un valor"},
+        {{"--preparar", "--estado"},
+         "--estado, --reintentar, --descartar, --crear-base y --preparar van solas"},
     };
     for (const auto& [argumentos, mensaje] : casos) {
         try {
@@ -101,6 +133,24 @@ TEST(Opciones, LoMalEscritoEsUnErrorConSuMotivo) {
         }
     }
     EXPECT_THROW(analizarOpciones({}, "central:99999"), ErrorOpciones);
+}
+
+// A mistyped SINCRONIZADOR_SERVIDOR stops only what talks to the server.
+TEST(Opciones, UnServidorMalEscritoEnElEntornoSoloDetieneAlNodo) {
+    const char* malo = "central:http";
+    for (const Argumentos& local : {Argumentos{"--estado"}, Argumentos{"--reintentar", "todas"},
+                                    Argumentos{"--descartar", "3"}, Argumentos{"--preparar"},
+                                    Argumentos{"--crear-base", "b.db"}, Argumentos{"--version"}})
+        EXPECT_NO_THROW(analizarOpciones(local, malo)) << local[0];
+    EXPECT_EQ(analizarOpciones({"--servidor", "otro:81"}, malo).servidor.puerto, 81);
+    try {
+        analizarOpciones({"--sin-ventana"}, malo);
+        ADD_FAILURE() << "the node ran with a server it cannot read";
+    } catch (const ErrorOpciones& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "la variable de entorno SINCRONIZADOR_SERVIDOR: el puerto del servidor espera "
+                  "un numero entero entre 1 y 65535, no \"http\"");
+    }
 }
 
 }  // namespace

@@ -30,7 +30,11 @@ namespace {
 TEST(Programa, VersionYAyuda) {
     const Salida version = correr({"--version"});
     EXPECT_EQ(version.estado, 0);
-    EXPECT_EQ(version.salida, "sincronizador 3.0\n");
+    // The project's version and, built from a git tree, the count of commits and the commit.
+    EXPECT_TRUE(QRegularExpression(R"(^sincronizador 3\.1\.0(\+\d+\.g[0-9a-f]+)?\n$)")
+                    .match(QString::fromStdString(version.salida))
+                    .hasMatch())
+        << version.salida;
     const Salida ayuda = correr({"--help"});
     EXPECT_EQ(ayuda.estado, 0);
     EXPECT_NE(ayuda.salida.find("--sin-ventana"), std::string::npos);
@@ -43,22 +47,21 @@ TEST(Programa, SinVentanaNiConfiguracionTerminaConEstado2TrasSusMensajes) {
     CarpetaTemporal vacia;
     const Salida s = correr({"--sin-ventana", "--carpeta", texto(vacia.ruta())});
     EXPECT_EQ(s.estado, 2);
-    EXPECT_EQ(s.errores,
-              "No se encuentra archivo de configuracion\n"
-              "No se encuentra archivo de configuracion\n"
-              "No se encuentra archivo de configuracion\n");
+    const std::string mensaje =
+        "No se encuentra archivo de configuracion: " + (vacia.ruta() / "Acceso").string() + "\n";
+    EXPECT_EQ(s.errores, mensaje + mensaje + mensaje);
     EXPECT_EQ(s.salida.rfind("No se encuentra la base de datos\n", 0), 0u) << s.salida;
 }
 
 TEST(Programa, UnaConfiguracionSinBaseUtilTambienEsEstado2) {
     struct Caso {
         std::string acceso;   // what "Acceso" says; "{}" stands for the folder
-        std::string errores;  // what standard error starts with
+        std::string errores;  // what standard error says
     };
     const Caso casos[] = {
-        {"{}/no-esta.mdb\n", "Error 3024: "},  // names a file that is not there
-        {"\n{}/no-esta.mdb\n", ""},            // only the first line counts: it is empty
-        {"{}\n", "Error "},                    // names the folder itself
+        {"{}/no-esta.mdb\n", "Error 3024: Could not find file '"},  // a file that is not there
+        {"\n{}/no-esta.mdb\n", "su primera linea esta vacia"},      // only the first line counts
+        {"{}\n", "es una carpeta, no el archivo de la base de datos"},  // the folder itself
     };
     for (const Caso& caso : casos) {
         CarpetaTemporal carpeta;
@@ -69,7 +72,7 @@ TEST(Programa, UnaConfiguracionSinBaseUtilTambienEsEstado2) {
         std::ofstream(carpeta.ruta() / "Acceso") << acceso;
         const Salida s = correr({"--sin-ventana", "--carpeta", texto(carpeta.ruta())});
         EXPECT_EQ(s.estado, 2) << acceso;
-        EXPECT_EQ(s.errores.rfind(caso.errores, 0), 0u) << acceso << s.errores;
+        EXPECT_NE(s.errores.find(caso.errores), std::string::npos) << acceso << s.errores;
         EXPECT_EQ(s.salida.rfind("No se encuentra la base de datos\n", 0), 0u) << s.salida;
     }
 }
@@ -84,6 +87,21 @@ TEST(Programa, UnaSegundaInstanciaEnLaMismaCarpetaTerminaConEstado3) {
     EXPECT_EQ(s.estado, 3);
     EXPECT_EQ(s.errores, "La Aplicación ya esta en ejecución\n");
     EXPECT_EQ(s.salida, "");
+}
+
+// At log-in the window finds the service working on its folder: it says so in one line and ends,
+// with no box left open on the desktop.
+TEST(Programa, LaVentanaDelInicioDeSesionNoSeAbreDondeYaTrabajaElServicio) {
+    CarpetaTemporal carpeta;
+    InstanciaUnica servicio(carpeta.ruta().string());
+    ASSERT_TRUE(servicio.adquirir());
+    const Salida s = correr({"--carpeta", texto(carpeta.ruta()), "--al-iniciar-sesion"});
+    EXPECT_EQ(s.estado, 3);
+    // One line of its own (Qt may say something of its own before it, on a desktop it finds).
+    EXPECT_TRUE(s.errores.ends_with("sincronizador: " + carpeta.ruta().string() +
+                                    " ya tiene un sincronizador (el servicio u otra ventana); "
+                                    "esta ventana no se abre\n"))
+        << s.errores;
 }
 
 // A node that runs without a window until it is stopped, with its output read as it comes.
@@ -288,7 +306,11 @@ TEST_F(ProgramaSinVentana, CiclosTerminaTrasLosCiclosPedidosConSuTrazaEnLaSalida
     EXPECT_TRUE(salida.contains(
         "\nConectado, enviando datos...\nRespuesta: \n--\nHTTP/1.0 200 OK\n\ndato=[]\n--\n"));
     EXPECT_TRUE(salida.contains("paso 1 ---\nNo hay datos para enviar\n"));
-    EXPECT_TRUE(salida.startsWith("127.0.0.1\nPOST\n/sincronizador/\nBase de datos: "));
+    EXPECT_TRUE(salida.contains("paso 2 ---\nNada por aplicar\n")) << s.salida;
+    EXPECT_TRUE(salida.startsWith(QString("Servidor: 127.0.0.1:%1\nMetodo: POST\nRuta: "
+                                          "/sincronizador/\nBase de datos: ")
+                                      .arg(servidor.puerto())))
+        << s.salida;
     EXPECT_EQ(servidor.peticiones().size(), 1u);
 }
 
@@ -301,6 +323,7 @@ TEST(Programa, LosMensajesDicenQueFaltaOQueEstaMal) {
         // Prepares the folder (and its database) and returns false when the case cannot run here.
         std::function<bool(const std::filesystem::path&)> preparar;
         std::string errores;  // what standard error says
+        int estado = 2;       // 4: a cause that passes, after which the service starts it again
     };
     auto baseSin = [](const std::filesystem::path& carpeta, const std::string& sucursal) {
         crearNodo(carpeta, sucursal);
@@ -335,19 +358,23 @@ TEST(Programa, LosMensajesDicenQueFaltaOQueEstaMal) {
          "Acceso es una carpeta"},
         {"sin fecha del sistema",
          sinAjuste("DELETE FROM Comandas WHERE NombreProducto = 'Registro de Control'"),
-         "Falta la fila \"Registro de Control\" de la tabla Comandas"},
+         ": la fila \"Registro de Control\" de Comandas con la fecha del sistema. Complete la "
+         "sucursal con: sincronizador --preparar --fecha AAAA-MM-DD\n"},
         {"sin la clave del cliente", sinAjuste("DELETE FROM XX0100 WHERE NOMBRE = 'CLAVE'"),
-         "Falta el ajuste \"CLAVE\" de la tabla XX0100"},
-        {"sin el codigo de la sucursal",
-         sinAjuste("DELETE FROM XX0100 WHERE NOMBRE = 'Codigo Sucursales y Agencias'"),
-         "Falta el ajuste \"Codigo Sucursales y Agencias\""},
+         ": el ajuste \"CLAVE\" de XX0100. Complete"},
+        {"sin el codigo de la sucursal ni el regimen",
+         sinAjuste("DELETE FROM XX0100 WHERE NOMBRE IN ('Codigo Sucursales y Agencias', "
+                   "'REGIMEN')"),
+         ": el ajuste \"Codigo Sucursales y Agencias\" de XX0100, el ajuste \"REGIMEN\" de "
+         "XX0100. Complete la sucursal con: sincronizador --preparar --sucursal CODIGO "
+         "--regimen REGIMEN\n"},
         {"disco de solo lectura", enDisco([](DiscoEnMemoria& d) { return d.soloLectura(); }),
          "read-only"},
         {"disco lleno", enDisco([](DiscoEnMemoria& d) {
              d.llenarHasta(0);
              return true;
          }),
-         "Not enough space on disk"},
+         "Not enough space on disk", 4},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
@@ -357,7 +384,7 @@ TEST(Programa, LosMensajesDicenQueFaltaOQueEstaMal) {
             continue;
         }
         const Salida s = correr({"--sin-ventana", "--carpeta", texto(carpeta.ruta())});
-        EXPECT_EQ(s.estado, 2);
+        EXPECT_EQ(s.estado, c.estado);
         EXPECT_NE(s.errores.find(c.errores), std::string::npos) << s.errores;
         disco.reset();
     }

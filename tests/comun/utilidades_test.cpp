@@ -44,10 +44,27 @@ TEST_F(Utilidades, LaConfiguracionEsLaPrimeraLineaDeAcceso) {
     EXPECT_TRUE(interfaz_.mensajes.empty());
 }
 
-TEST_F(Utilidades, SinArchivoDeConfiguracionAvisaYDevuelveVacio) {
+// Each message names the file, so that a person knows where to look.
+TEST_F(Utilidades, SinArchivoDeConfiguracionLegibleAvisaConSuRutaYDevuelveVacio) {
+    const std::string acceso = (carpeta_ / "Acceso").string();
     EXPECT_EQ(leerArchivoConfiguracion(interfaz_), "");
-    EXPECT_EQ(interfaz_.mensajes,
-              std::vector<std::string>{"No se encuentra archivo de configuracion"});
+    escribirAcceso("/pos/pos.db\n");
+    fs::permissions(carpeta_ / "Acceso", fs::perms::none);
+    const bool legible = static_cast<bool>(std::ifstream(carpeta_ / "Acceso"));  // root reads all
+    EXPECT_EQ(leerArchivoConfiguracion(interfaz_), legible ? "/pos/pos.db" : "");
+    std::vector<std::string> esperados{"No se encuentra archivo de configuracion: " + acceso};
+    if (!legible)
+        esperados.push_back("No se puede leer el archivo de configuracion " + acceso +
+                            ": Permission denied");
+    EXPECT_EQ(interfaz_.mensajes, esperados);
+}
+
+// An installed program (in /usr/bin, without "Acceso") reads the folder of the service; a copy
+// set up beside its "Acceso" reads its own.
+TEST_F(Utilidades, LaCarpetaPorOmisionEsLaDelProgramaSoloSiTieneAcceso) {
+    EXPECT_EQ(carpetaPorOmision(carpeta_.string()), "/var/lib/sincronizador");
+    escribirAcceso("pos.db\n");
+    EXPECT_EQ(carpetaPorOmision(carpeta_.string()), carpeta_.string());
 }
 
 TEST_F(Utilidades, FechaAnioMesDia) {

@@ -65,16 +65,42 @@ TEST_F(Apartadas, ReintentarDevuelveLaFilaALaPasadaYElRegistroALaCola) {
               0u)
         << hecho[0].texto;
     EXPECT_TRUE(hecho[1].hecho && hecho[2].hecho);
-    EXPECT_EQ(entradas(), (Filas{{std::to_string(ilegible), "apartada", "NULL"},
-                                 {std::to_string(omitido), "omitido", "NULL"}}));
+    // Each keeps its number, counting from 0 again; the record's entry names its queue row now.
+    EXPECT_EQ(consultarFilas(base,
+                             "SELECT Id, Etapa, Estado, IdCola, Intentos FROM "
+                             "ERRORES_SINCRONIZADOR ORDER BY Id"),
+              (Filas{{std::to_string(ilegible), "recepcion", "apartada", "NULL", "3"},
+                     {std::to_string(fila), "aplicacion", "fallando", "1", "0"},
+                     {std::to_string(fila + 1), "aplicacion", "fallando", "2", "0"},
+                     {std::to_string(omitido), "aplicacion", "omitido", "1", "3"}}));
     // The record is in the queue as if just received, without a second receipt.
     EXPECT_EQ(consultarFilas(base,
                              "SELECT ID, Servicio, Campo1, Campo40 FROM COMUNICACIONES "
                              "ORDER BY ID"),
               (Filas{{"1", "2", "1", "NULL"}, {"2", "2", "ya se puede", "77"}}));
     EXPECT_NE(dao.reintentarApartada(omitido).find("no esta apartada"), std::string::npos);
-    EXPECT_EQ(numeroDeError([&] { dao.reintentarApartada(fila); }),
+    EXPECT_NE(dao.reintentarApartada(fila).find("no esta apartada (fallando)"), std::string::npos);
+    EXPECT_EQ(numeroDeError([&] { dao.reintentarApartada(99); }),
               DAO_Conexion::kEntradaInexistente);
+}
+
+// Retried, the row fails again: it is set aside again under the same number, which a person can
+// then discard.
+TEST_F(Apartadas, UnaFilaReintentadaQueVuelveAFallarConservaSuNumero) {
+    fijarAjuste("Intentos Sincronizador", "1");
+    fijarAjuste("Minutos Sincronizador", "0");
+    encolar(1, 2, 16, "A", {Variante(""), Variante(""), Variante("Papa"), Variante("Remision")});
+    dao.aplicarComunicacion();  // set aside at its first failure: the pass goes on
+    const std::vector<EntradaError> primera = dao.errores().entradas("apartada");
+    ASSERT_EQ(primera.size(), 1u);
+    dao.reintentarApartada(primera[0].id);
+    dao.aplicarComunicacion();
+    const std::vector<EntradaError> segunda = dao.errores().entradas("apartada");
+    ASSERT_EQ(segunda.size(), 1u);
+    EXPECT_EQ(segunda[0].id, primera[0].id);
+    EXPECT_EQ(segunda[0].intentos, 1);
+    EXPECT_NE(dao.descartarApartada(primera[0].id).find("descartada"), std::string::npos);
+    EXPECT_EQ(funcionDe(1), "X");
 }
 
 }  // namespace

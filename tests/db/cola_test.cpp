@@ -371,7 +371,7 @@ TEST_F(Cola, EncolarRegistroCopiaLaFilaColumnaPorColumna) {
     EXPECT_EQ(cola({"Servicio", "Tabla", "Origen", "Destino", "Funcion", "Enviado", "Campo1",
                     "Campo2", "Campo3", "Campo4", "Campo5", "Campo6", "Campo40"}),
               (Filas{{"2", "1", kNodo, "000001234500003", "A", "False", "0101", "O'Brien", "2,5",
-                      "", "", "NULL", "NULL"}}));
+                      "Verdadero", "", "NULL", "NULL"}}));  // a Yes/No says which
 
     // Nothing without a destination or a current row; a row wider than the queue is an error.
     dao.encolarRegistro(rs, 1, "A", "");

@@ -113,7 +113,7 @@ for linea in User=sincronizador-central StateDirectory=sincronizador-central Pri
     UMask=0007 EnvironmentFile=-/etc/default/sincronizador-central; do
     grep -qx "$linea" "$unidad_central" || falla "la unidad central no dice $linea"
 done
-grep -qx 'Exec=/usr/bin/sincronizador --carpeta /var/lib/sincronizador' \
+grep -qx 'Exec=/usr/bin/sincronizador --carpeta /var/lib/sincronizador --al-iniciar-sesion' \
     "$raiz/etc/xdg/autostart/sincronizador.desktop" || falla "Exec de la entrada de escritorio"
 [ "$("$raiz/usr/bin/sincronizador" --version)" = "sincronizador $(dpkg-deb --field "$deb" Version)" ] ||
     falla "sincronizador --version"

@@ -6,7 +6,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <fstream>
 #include <string>
 
@@ -159,15 +161,24 @@ class SesionEnTerminal : public SincroSql {
         if (terminal_ >= 0) close(terminal_);
     }
 
-    void abrir() {
+    // False (the test then skips, saying why) where the machine gives no pseudo-terminal.
+    bool abrir() {
         hijo_ = forkpty(&terminal_, nullptr, nullptr, nullptr);
-        ASSERT_GE(hijo_, 0);
+        if (hijo_ < 0) {
+            sinTerminal = std::strerror(errno);
+            return false;
+        }
         if (hijo_ == 0) {
             setenv("HOME", carpeta.ruta().c_str(), 1);
             setenv("TERM", "dumb", 1);
+            // The locale of a service or of a machine without locales: not UTF-8.
+            unsetenv("LC_ALL");
+            unsetenv("LC_CTYPE");
+            setenv("LANG", "C", 1);
             execl(SINCRO_SQL, SINCRO_SQL, base().c_str(), nullptr);
             _exit(127);
         }
+        return true;
     }
 
     // Reads until the output ends with `indicador` (or the program ends); false after 10 s.
@@ -198,6 +209,7 @@ class SesionEnTerminal : public SincroSql {
     }
 
     std::string pantalla;
+    std::string sinTerminal;  // why no pseudo-terminal could be opened
 
   private:
     pid_t hijo_ = -1;
@@ -207,7 +219,7 @@ class SesionEnTerminal : public SincroSql {
 TEST_F(SesionEnTerminal, IndicadorSentenciasDeVariasLineasTablaEHistorial) {
     correr({"--crear", "BASE"},
            "INSERT INTO XX0100 (NOMBRE, DESCRIPCION) VALUES ('CLAVE', 'Peña')");
-    abrir();
+    if (!abrir()) GTEST_SKIP() << "no hay seudoterminal en esta maquina: " << sinTerminal;
     const std::string indicador = "sincro-sql> ", sigue = "      ...> ";
     ASSERT_TRUE(esperar(indicador)) << pantalla;
     escribir("SELECT NOMBRE,\n");
@@ -226,6 +238,13 @@ TEST_F(SesionEnTerminal, IndicadorSentenciasDeVariasLineasTablaEHistorial) {
     escribir("FROM XX0100;\x01SELECT COUNT(*) AS Y\x7fN \n");
     ASSERT_TRUE(esperar(indicador)) << pantalla;
     EXPECT_NE(pantalla.find("N\r\n-\r\n1\r\n(1 fila)\r\n"), std::string::npos) << pantalla;
+
+    // Letters beyond ASCII, typed, reach the statement whole.
+    pantalla.clear();
+    escribir("SELECT NOMBRE FROM XX0100 WHERE DESCRIPCION = 'PEÑA' OR NOMBRE = 'JOSÉ';\n");
+    ASSERT_TRUE(esperar(indicador)) << pantalla;
+    EXPECT_NE(pantalla.find("NOMBRE\r\n------\r\nCLAVE\r\n(1 fila)\r\n"), std::string::npos)
+        << pantalla;
     escribir(".salir\n");
     ASSERT_TRUE(esperar("")) << pantalla;
     EXPECT_EQ(estadoAlTerminar(), 0);
@@ -234,6 +253,9 @@ TEST_F(SesionEnTerminal, IndicadorSentenciasDeVariasLineasTablaEHistorial) {
     std::ifstream archivo(carpeta.ruta() / ".sincro-sql_historial");
     const std::string historial{std::istreambuf_iterator<char>(archivo), {}};
     EXPECT_NE(historial.find("XX0100;"), std::string::npos) << historial;
+    // (the history file writes a blank as \040)
+    EXPECT_NE(historial.find("'PEÑA'\\040OR\\040NOMBRE\\040=\\040'JOSÉ';"), std::string::npos)
+        << historial;
 }
 
 }  // namespace
