@@ -110,6 +110,16 @@ Variante restoEntero(sqlite3_value** a) {
     return divisionEntera(a, true);
 }
 
+// a / b: Null when a side is Null; a Double, a fraction even between whole numbers. A divisor 0
+// raises 11, or 6 when the dividend is 0 too, as in Jet.
+Variante cociente(sqlite3_value** a) {
+    const Variante x = leerValorSql(a[0]), y = leerValorSql(a[1]);
+    if (x.esNull() || y.esNull()) return Variante::nulo();
+    const double dividendo = x.aDouble(), divisor = y.aDouble();
+    if (divisor == 0) throw dividendo == 0 ? errores::desbordamiento() : errores::divisionPorCero();
+    return Variante(dividendo / divisor);
+}
+
 // a ^ b: Null when a side is Null. A negative base takes only a whole exponent and 0 no
 // negative one (5); a result past a Double's range is an overflow (6).
 Variante potencia(sqlite3_value** a) {
@@ -172,6 +182,7 @@ int registrarFuncionesJet(sqlite3* db) {
         {"jet_left", 2, llamar<izquierda>},
         {"jet_right", 2, llamar<derecha>},
         {"jet_concat", -1, llamar<concatenar>},
+        {"jet_div", 2, llamar<cociente>},
         {"jet_idiv", 2, llamar<cocienteEntero>},
         {"jet_mod", 2, llamar<restoEntero>},
         {"jet_pow", 2, llamar<potencia>},

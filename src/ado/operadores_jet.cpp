@@ -17,15 +17,27 @@ bool esDivisionEntera(const Token& t) {
 bool esModulo(const Token& t) {
     return t.clase == ClaseToken::Palabra && t.es("MOD");
 }
+bool esCociente(const Token& t) {
+    return esSimbolo(t, "/");
+}
 bool esProducto(const Token& t) {
-    return esSimbolo(t, "*") || esSimbolo(t, "/");
+    return esSimbolo(t, "*") || esCociente(t);
 }
 bool esOperadorJet(const Token& t) {
-    return esPotencia(t) || esDivisionEntera(t) || esModulo(t);
+    return esPotencia(t) || esDivisionEntera(t) || esModulo(t) || esCociente(t);
+}
+
+// The call each operator of a level becomes; nullptr for SQLite's own operators (+, -, *).
+using Llamada = const char* (*)(const Token&);
+const char* sinLlamada(const Token&) {
+    return nullptr;
+}
+const char* llamadaDeProducto(const Token& t) {
+    return esCociente(t) ? "jet_div" : nullptr;
 }
 
 // A reader of the expressions of the statement, from the loosest operators to the tightest, one
-// method a level. It only reads: where a \, ^ or Mod joins two operands it notes the call to
+// method a level. It only reads: where a /, \, ^ or Mod joins two operands it notes the call to
 // write around them, and the tokens are written once at the end.
 class Operadores {
   public:
@@ -62,14 +74,15 @@ class Operadores {
     }
 
     // Each level reads one operand at k_ with the operators of its level between its parts,
-    // left to right, and says whether it found one. `funcion` is the call an operator of the
+    // left to right, and says whether it found one. `llamada` gives the call an operator of the
     // level becomes; without one the operator is SQLite's own and stays, and an operand
     // missing after it is left for SQLite to report.
-    bool nivel(Lector siguiente, bool (*esOperador)(const Token&), const char* funcion) {
+    bool nivel(Lector siguiente, bool (*esOperador)(const Token&), Llamada llamada) {
         const size_t inicio = k_;
         if (!(this->*siguiente)()) return false;
         while (k_ < t_.size() && esOperador(t_[k_])) {
             const size_t operador = k_;
+            const char* funcion = llamada(t_[operador]);
             if (!funcion && !empiezaOperando(k_ + 1)) break;
             ++k_;
             if ((this->*siguiente)()) {
@@ -83,14 +96,19 @@ class Operadores {
         return true;
     }
 
-    bool suma() { return nivel(&Operadores::modulo, esSigno, nullptr); }
-    bool modulo() { return nivel(&Operadores::divisionEntera, esModulo, "jet_mod"); }
-    bool divisionEntera() { return nivel(&Operadores::producto, esDivisionEntera, "jet_idiv"); }
-    bool producto() { return nivel(&Operadores::unario, esProducto, nullptr); }
+    bool suma() { return nivel(&Operadores::modulo, esSigno, sinLlamada); }
+    bool modulo() {
+        return nivel(&Operadores::divisionEntera, esModulo, [](const Token&) { return "jet_mod"; });
+    }
+    bool divisionEntera() {
+        return nivel(&Operadores::producto, esDivisionEntera,
+                     [](const Token&) { return "jet_idiv"; });
+    }
+    bool producto() { return nivel(&Operadores::unario, esProducto, llamadaDeProducto); }
     // A sign binds looser than ^: -2 ^ 2 is -(2 ^ 2).
     bool unario() {
         saltarSignos();
-        return nivel(&Operadores::exponente, esPotencia, "jet_pow");
+        return nivel(&Operadores::exponente, esPotencia, [](const Token&) { return "jet_pow"; });
     }
     // An exponent may carry its own sign: 2 ^ -1.
     bool exponente() {

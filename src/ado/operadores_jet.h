@@ -1,12 +1,14 @@
-// Jet's arithmetic operators that SQLite lacks, written as calls: a \ b (integer division),
-// a ^ b (power) and a Mod b become jet_idiv(a, b), jet_pow(a, b) and jet_mod(a, b).
+// Jet's arithmetic operators that SQLite lacks or computes otherwise, written as calls: a / b
+// (a fraction even between whole numbers), a \ b (integer division), a ^ b (power) and a Mod b
+// become jet_div(a, b), jet_idiv(a, b), jet_pow(a, b) and jet_mod(a, b).
 #pragma once
 
 #include <vector>
 
 #include "ado/lexico_jet.h"
 
-// Every \, ^ and Mod of the tokens rewritten, in one pass; the other tokens are left as they are.
+// Every /, \, ^ and Mod of the tokens rewritten, in one pass; the other tokens are left as
+// they are.
 //
 // Operands bind as in Jet: ^ tighter than a sign, a sign tighter than * and /, those tighter
 // than \, \ tighter than Mod, Mod tighter than + and -; each operator takes its left neighbour

@@ -163,11 +163,11 @@ void Intercambio::fallo(long numero, const std::string& linea, const std::string
     registro_.fallo(pasoPeticion_, numero, linea);
 }
 
-void Intercambio::procesarRespuesta(const std::string& bytes) {
+bool Intercambio::procesarRespuesta(const std::string& bytes) {
     const std::string respuesta = desdeWindows1252(bytes);
     http_.convertirRespuesta(respuesta);
     interfaz_.consola("Respuesta: \r\n--\r\n" + extractoParaConsola(respuesta) + "\r\n--");
-    if (!respuestaAutentica(bytes)) return;
+    if (!respuestaAutentica(bytes)) return false;
     const std::string dato = http_.getBodyData("dato");
     if (const int codigo = http_.getResponseCode(); codigo != 200) {
         const std::string causa =
@@ -176,7 +176,7 @@ void Intercambio::procesarRespuesta(const std::string& bytes) {
         interfaz_.consola(causa);
         interfaz_.consola("Ninguna accion realizada");
         registro_.fallo(pasoPeticion_, codigo, causa);
-        return;
+        return false;
     }
     const AnalisisJson analisis = analizar(dato, {.maximoElementos = kMaximoElementos});
     const ValorJson* valor = analisis.correcto();
@@ -184,7 +184,7 @@ void Intercambio::procesarRespuesta(const std::string& bytes) {
         const std::string errores = extractoParaConsola(analisis.erroresJson);
         interfaz_.consola(errores);
         registro_.fallo(pasoPeticion_, 0, "Respuesta que no se puede leer: " + errores);
-        return;
+        return false;
     }
     // The answer belongs to the request this exchange sent, whatever step the cycle is at now.
     if (pasoPeticion_ == PasoCiclo::getData) {
@@ -195,13 +195,16 @@ void Intercambio::procesarRespuesta(const std::string& bytes) {
         // and asking again at once would only bring it back before its cause has passed.
         loteLleno_ = gConexion_.recibidosUltimaRespuesta() >= kLoteCompleto;
         // Until then the step has not done its work, and --estado says so.
-        if (rechazo)
-            return registro_.fallo(pasoPeticion_, rechazo->numero(), rechazo->descripcion());
+        if (rechazo) {
+            registro_.fallo(pasoPeticion_, rechazo->numero(), rechazo->descripcion());
+            return false;
+        }
     } else {
         gConexion_.marcarEnviados(valor->coleccion(), loteEnviado_);
         loteLleno_ = static_cast<long>(loteEnviado_.size()) >= kLoteCompleto;
     }
     registro_.exito(pasoPeticion_);
+    return true;
 }
 
 // Closing is ours, not the server's: it raises no close event.
@@ -256,8 +259,10 @@ void Intercambio::wskConection_Close() {
     const std::string respuesta = std::exchange(estado_.bufferRespuesta, {});
     if (!respuesta.empty()) {
         try {
-            procesarRespuesta(respuesta);
-            SysTray_.SetIcon(IconoBandeja::pctOK, "Sincronizacion satisfactoria");
+            if (procesarRespuesta(respuesta))
+                SysTray_.SetIcon(IconoBandeja::pctOK, "Sincronizacion satisfactoria");
+            else  // the console and --estado say why
+                SysTray_.SetIcon(IconoBandeja::pctError, "Sincronizacion con errores");
         } catch (const std::exception& e) {
             informarError(interfaz_, SysTray_, e);
             registro_.fallo(pasoPeticion_, e);

@@ -58,8 +58,9 @@ class Intercambio : public QObject {
     // The last exchange moved a full batch: more is likely waiting.
     bool loteLleno() const { return loteLleno_; }
     // Handles one complete answer, its bytes as they came (Windows-1252), for the request the
-    // exchange sent.
-    void procesarRespuesta(const std::string& bytes);
+    // exchange sent. False when the step did not get its work done (an answer refused, not 200,
+    // unreadable, or records it could not store): the step's failure is recorded.
+    bool procesarRespuesta(const std::string& bytes);
     // Gives up waiting for the connection, as a connection error (the cycle's busy time-out).
     void abandonarEspera();
     // Gives up waiting for the answer of a connection the server never closed (the cycle's busy

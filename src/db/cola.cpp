@@ -4,7 +4,6 @@
 
 #include "ado/punto_de_guardado.h"
 #include "ado/tipos_ado.h"
-#include "ado/transaccion.h"
 #include "comun/error_numerado.h"
 #include "comun/numeros.h"
 #include "comun/texto.h"
@@ -138,8 +137,8 @@ void DAO_Conexion::setComunicacionSucursales(Recordset& rs, int tabla, const std
 // confirmed again). A failure that makes the database give the whole transaction up keeps no
 // mark and is raised.
 void DAO_Conexion::marcarEnviados(const ColeccionJson& confirmaciones, const std::set<long>& lote) {
-    std::optional<Transaccion> transaccion;
-    if (!conexion_.enTransaccion()) transaccion.emplace(conexion_);
+    GrupoDeEscritura grupo(conexion_, ultimoGrupo_, *cronometro_);
+    if (!conexion_.enTransaccion()) grupo.abrir();
     long numero = 0;
     ListaAbreviada invalidas, ajenas;
     for (const ValorJson& confirmacion : confirmaciones) {
@@ -153,7 +152,7 @@ void DAO_Conexion::marcarEnviados(const ColeccionJson& confirmaciones, const std
         else
             ajenas.agregar(std::to_string(*id));
     }
-    if (transaccion) transaccion->confirmar();
+    grupo.confirmar();
     if (invalidas.cantidad() > 0)
         interfaz_.consola(
             std::to_string(invalidas.cantidad()) +

@@ -1,16 +1,19 @@
 #include "db/grupo_de_escritura.h"
 
-#include <algorithm>
-
 void GrupoDeEscritura::abrir() {
     if (transaccion_) return;
+    bool sigueRafaga = false;
     if (anterior_.cierre) {
-        const auto pausa = std::min<Cronometro::Duracion>(kPausa, anterior_.retencion);
-        const auto libre = cronometro_.ahora() - *anterior_.cierre;
-        if (libre < pausa) cronometro_.esperar(pausa - libre);
+        const Cronometro::Instante ahora = cronometro_.ahora();
+        const auto libre = ahora - *anterior_.cierre;
+        if (libre < kPausa) {
+            sigueRafaga = ahora - anterior_.inicioRafaga < kRetencion;
+            if (!sigueRafaga) cronometro_.esperar(kPausa - libre);
+        }
     }
     transaccion_.emplace(conexion_);
-    inicio_ = cronometro_.ahora();
+    inicio_ = sigueRafaga ? anterior_.inicioRafaga : cronometro_.ahora();
+    anterior_.inicioRafaga = inicio_;
     unidades_ = 0;
 }
 
@@ -37,5 +40,4 @@ void GrupoDeEscritura::descartar() {
 void GrupoDeEscritura::cerrado() {
     transaccion_.reset();
     anterior_.cierre = cronometro_.ahora();
-    anterior_.retencion = *anterior_.cierre - inicio_;
 }

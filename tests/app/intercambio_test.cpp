@@ -147,9 +147,10 @@ TEST_P(FallasDelServidor, NadaSeGuardaYElCicloSigue) {
     EXPECT_EQ(interfaz.lineasConsola, Lineas{"No hay datos para enviar"});
 }
 
-const EstadosBandeja kConectadoYSatisfactorio = {
+// An answer that came but was not taken is no success in the tray either.
+const EstadosBandeja kConectadoConErrores = {
     {IconoBandeja::pctConected, "Conectado"},
-    {IconoBandeja::pctOK, "Sincronizacion satisfactoria"}};
+    {IconoBandeja::pctError, "Sincronizacion con errores"}};
 
 INSTANTIATE_TEST_SUITE_P(
     ConversacionConElServidor, FallasDelServidor,
@@ -173,7 +174,7 @@ INSTANTIATE_TEST_SUITE_P(
               {"Conectado, enviando datos...", entradaRespuesta(kSinEstado),
                "El servidor respondio HTTP/1.0 500 Internal Server Error, no 200 OK",
                "Ninguna accion realizada"},
-              kConectadoYSatisfactorio,
+              kConectadoConErrores,
               "El servidor respondio HTTP/1.0 500 Internal Server Error, no 200 OK"},
         Falla{"basura",
               false,
@@ -181,14 +182,14 @@ INSTANTIATE_TEST_SUITE_P(
               {"Conectado, enviando datos...", entradaRespuesta("basura\r\nsin forma"),
                "La respuesta del servidor no es HTTP: no tiene linea de estado",
                "Ninguna accion realizada"},
-              kConectadoYSatisfactorio,
+              kConectadoConErrores,
               "La respuesta del servidor no es HTTP: no tiene linea de estado"},
         Falla{"dato_que_no_es_json",
               false,
               {respuesta200("dato=no es json")},
               {"Conectado, enviando datos...", entradaRespuesta(respuesta200("dato=no es json")),
                "Invalid JSON"},
-              kConectadoYSatisfactorio,
+              kConectadoConErrores,
               "Respuesta que no se puede leer: Invalid JSON"},
         // The parser reads an object; storing wants an array: the error is reported, not fatal.
         Falla{"objeto_en_lugar_de_arreglo",
