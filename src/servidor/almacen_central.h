@@ -4,11 +4,13 @@
 
 #include <array>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "ado/conexion.h"
+#include "servidor/figuras_nodo.h"
 
 // A queue row as the relay keeps it: the routing columns and the forty content columns as text.
 struct FilaCentral {
@@ -78,8 +80,24 @@ class AlmacenCentral {
     // deleted.
     long retirarAcusadas(double antesDe, int limite);
 
+    // ---- What the relay saw of each node, for the operator (almacen_seguimiento.cpp) --------
+
+    // Adds, in one transaction, what a relay saw of each node since it last wrote: the later
+    // times win (several relays share the store), counts are added, the health is the latest
+    // received, and each node keeps its latest kRechazosGuardados refusals.
+    void anotarSeguimiento(const std::map<std::string, ObservacionNodo>& observaciones);
+    // Every node registered, or seen by a relay, with its figures; the rows sent "today" are
+    // those of the local day of `ahora`. Ordered by idSyA.
+    std::vector<FigurasNodo> figurasDeNodos(double ahora);
+    // The refusals kept for the node, the latest first.
+    std::vector<RechazoNodo> rechazosDe(const std::string& nodo);
+
   private:
     void actualizarEsquema(double ahora);
+    // From the first version (FILAS alone) to the second (registry, activity, fingerprints).
+    void actualizarAVersion1(bool anterior, double ahora);
+    // The third: when each row arrived, and the tables of what the relay saw of each node.
+    void actualizarAVersion2(double ahora);
 
     Conexion base_;
 };

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "servidor/fallas.h"
+#include "servidor/metricas_proceso.h"
 #include "servidor/servicio_central.h"
 
 // How much the relay gives its clients. Connections beyond `total` wait in the system's listen
@@ -49,6 +50,8 @@ class ServidorCentral {
     void fijarLimites(const LimitesConexion& limites) { limites_ = limites; }
     // The fault mode of the connections accepted from now on.
     void fijarFalla(Falla falla) { falla_ = falla; }
+    // Each request answered from now on is counted in `metricas` (none: not counted).
+    void fijarMetricas(MetricasProceso* metricas) { metricas_ = metricas; }
     // The pause between two bytes of a slow answer.
     void fijarPausa(std::chrono::milliseconds pausa) { pausa_ = pausa; }
 
@@ -67,6 +70,7 @@ class ServidorCentral {
     ServicioCentral& servicio_;
     Bitacora bitacora_;
     Falla falla_ = Falla::Ninguna;
+    MetricasProceso* metricas_ = nullptr;
     std::chrono::milliseconds pausa_{20};
     LimitesConexion limites_;
     std::optional<QSslConfiguration> tls_;

@@ -32,6 +32,7 @@ class DosSucursales : public RegionalPorDefecto {
     static long filasEnCola(const CarpetaTemporal& carpeta);
 
     CarpetaTemporal carpeta1, carpeta2;
+    double desfase = 0;  // how far the relay's clock is ahead of the system's, in seconds
     AlmacenCentral almacen{""};
     ServicioCentral servicio;
     ServidorCentral central{servicio};

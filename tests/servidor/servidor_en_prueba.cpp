@@ -189,8 +189,13 @@ void ServidorEnPrueba::reiniciar(const AjustesServicio& ajustes) {
 
 Intercambio ServidorEnPrueba::intercambiar(const std::string& bytes,
                                            std::chrono::milliseconds espera) {
+    return intercambiarCon(servidor->puerto(), bytes, espera);
+}
+
+Intercambio ServidorEnPrueba::intercambiarCon(quint16 puerto, const std::string& bytes,
+                                              std::chrono::milliseconds espera) {
     std::future<Intercambio> cliente =
-        std::async(std::launch::async, conversar, servidor->puerto(), bytes, espera);
+        std::async(std::launch::async, conversar, puerto, bytes, espera);
     QEventLoop bucle;
     QTimer sondeo;
     QObject::connect(&sondeo, &QTimer::timeout, &bucle, [&] {

@@ -69,6 +69,9 @@ class ServidorEnPrueba : public RegionalPorDefecto {
     // Sends the bytes and reads until the server closes or `espera` has passed.
     Intercambio intercambiar(const std::string& bytes,
                              std::chrono::milliseconds espera = std::chrono::seconds(10));
+    // The same with another listener of this process, on `puerto`.
+    Intercambio intercambiarCon(quint16 puerto, const std::string& bytes,
+                                std::chrono::milliseconds espera = std::chrono::seconds(10));
     // The request `r` of `nodo`, signed at the relay's time when the node is registered.
     Intercambio pedir(const std::string& r, const std::string& nodo, const std::string& dato = "");
     // setData of these rows from `nodo`: the "valor" of each confirmation.
