@@ -77,7 +77,8 @@ class Intercambio : public QObject {
 
   private:
     void intercambiar(const std::string& servicio, const std::string& dato);
-    // Adds the signature header of the request composed so far, when the node has a key.
+    // Adds the signature header of the request composed so far, when the node has a key, and
+    // the header of the node's health, signed for that request.
     void firmar(const std::string& nodo);
     // Whether the answer carries the server's signature for the request sent; says why not.
     bool respuestaAutentica(const std::string& bytes);

@@ -4,21 +4,11 @@
 #include <cmath>
 
 #include "app/consola.h"
+#include "comun/texto.h"
 
 namespace {
 
-constexpr long kMinuto = 60, kHora = 60 * kMinuto, kDia = 24 * kHora;
-
-// "12 s", "3 min 5 s", "2 h 5 min", "1 día 4 h": two units, enough to see it advance.
-std::string transcurrido(long segundos) {
-    const auto n = [](long valor) { return std::to_string(valor); };
-    if (segundos < kMinuto) return n(segundos) + " s";
-    if (segundos < kHora) return n(segundos / kMinuto) + " min " + n(segundos % kMinuto) + " s";
-    if (segundos < kDia)
-        return n(segundos / kHora) + " h " + n(segundos % kHora / kMinuto) + " min";
-    const long dias = segundos / kDia;
-    return n(dias) + (dias == 1 ? " día " : " días ") + n(segundos % kDia / kHora) + " h";
-}
+constexpr long kDia = 86400;
 
 std::string ultimoIntercambio(const EstadoSincronizacion& estado, double ahora) {
     std::optional<double> ultimo = estado.getData;

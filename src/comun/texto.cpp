@@ -51,3 +51,14 @@ std::string controlesVisibles(std::string_view texto) {
     }
     return salida;
 }
+
+std::string transcurrido(long segundos) {
+    constexpr long kMinuto = 60, kHora = 60 * kMinuto, kDia = 24 * kHora;
+    const auto n = [](long valor) { return std::to_string(valor); };
+    if (segundos < kMinuto) return n(segundos) + " s";
+    if (segundos < kHora) return n(segundos / kMinuto) + " min " + n(segundos % kMinuto) + " s";
+    if (segundos < kDia)
+        return n(segundos / kHora) + " h " + n(segundos % kHora / kMinuto) + " min";
+    const long dias = segundos / kDia;
+    return n(dias) + (dias == 1 ? " día " : " días ") + n(segundos % kDia / kHora) + " h";
+}

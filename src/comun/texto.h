@@ -40,6 +40,10 @@ class ListaAbreviada {
     std::size_t maximo_;
 };
 
+// A time that has passed, in two units, enough to see it advance: "12 s", "3 min 5 s",
+// "2 h 5 min", "1 día 4 h".
+std::string transcurrido(long segundos);
+
 // The text with every control character but CR, LF and tab written out as \xHH (ESC is \x1B),
 // and those of UTF-8's C1 range as \u0080 .. \u009F: bytes that came from the network never act
 // on a terminal (a title, a cursor move, a cleared screen).

@@ -205,6 +205,8 @@ class DAO_Conexion {
     // not read and their list stays empty: they only grow until discarded, and a reader that
     // comes after every step (the window's status line) needs only the counts.
     SituacionNodo getSituacion(bool conOmitidos = true);
+    // The counts of getSituacion alone, in one statement, cheap enough for every request.
+    ConteosNodo getConteos();
 
     // ---- Third parties (db/terceros.cpp) -------------------------------------------------------
 

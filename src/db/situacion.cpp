@@ -3,6 +3,28 @@
 #include "db/consultas_cola.h"
 #include "db/dao_conexion.h"
 
+namespace {
+
+// The received rows still to apply, less those set aside; for the node bound to its parameter.
+std::string cuentaPorAplicar() {
+    return "SELECT COUNT(*) FROM COMUNICACIONES WHERE " +
+           std::string(consultas_cola::kCondicionPorAplicar) +
+           " AND ID NOT IN (SELECT IdCola FROM ERRORES_SINCRONIZADOR WHERE Estado = 'apartada' "
+           "AND Etapa = 'aplicacion' AND IdCola IS NOT NULL)";
+}
+
+}  // namespace
+
+ConteosNodo DAO_Conexion::getConteos() {
+    const std::string nodo = getSyASys();
+    Recordset rs = QueryConValores(
+        "SELECT (SELECT COUNT(*) " + consultas_cola::pendientesDeEnvio(ValidarSql(nodo)) +
+            ") AS E, (" + cuentaPorAplicar() +
+            ") AS A, (SELECT COUNT(*) FROM ERRORES_SINCRONIZADOR WHERE Estado = 'apartada') AS P",
+        {Variante(nodo)});
+    return {rs["E"].aLargo(), rs["A"].aLargo(), rs["P"].aLargo()};
+}
+
 SituacionNodo DAO_Conexion::getSituacion(bool conOmitidos) {
     SituacionNodo s;
     s.nodo = getSyASys();
@@ -23,12 +45,7 @@ SituacionNodo DAO_Conexion::getSituacion(bool conOmitidos) {
             s.masAntigua = s.estado.salidaVista;
     }
     s.entradaPendientes =
-        QueryConValores("SELECT COUNT(*) AS N FROM COMUNICACIONES WHERE " +
-                            std::string(consultas_cola::kCondicionPorAplicar) +
-                            " AND ID NOT IN (SELECT IdCola FROM ERRORES_SINCRONIZADOR WHERE "
-                            "Estado = 'apartada' AND Etapa = 'aplicacion' AND IdCola IS NOT NULL)",
-                        {Variante(s.nodo)})["N"]
-            .aLargo();
+        QueryConValores(cuentaPorAplicar(), {Variante(s.nodo)}).Fields(0).Value().aLargo();
     s.apartadas = errores_.entradas("apartada");
     if (s.estado.pasadaDetenida) s.detenida = pasadaDetenida(*s.estado.pasadaDetenida);
     if (conOmitidos) s.omitidos = errores_.entradas("omitido");

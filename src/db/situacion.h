@@ -20,6 +20,13 @@ struct PasadaDetenida {
     double apartadaDesde = 0;
 };
 
+// The three counts of a branch alone, read in one statement: what each request tells the relay.
+struct ConteosNodo {
+    long porEnviar = 0;   // as SituacionNodo::salidaPendientes
+    long porAplicar = 0;  // as SituacionNodo::entradaPendientes
+    long apartadas = 0;   // as SituacionNodo::apartadas.size()
+};
+
 struct SituacionNodo {
     std::string nodo;
     std::string base;

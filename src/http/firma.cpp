@@ -37,6 +37,8 @@ bool esHex(std::string_view texto, std::size_t largo) {
     return true;
 }
 
+}  // namespace
+
 std::string hmacHex(std::string_view clave, std::string_view texto) {
     std::array<unsigned char, EVP_MAX_MD_SIZE> mac{};
     unsigned int largo = 0;
@@ -47,13 +49,10 @@ std::string hmacHex(std::string_view clave, std::string_view texto) {
     return hex(mac.data(), largo);
 }
 
-// Two hexadecimal signatures of the same length compared without leaking where they differ.
 bool mismaFirma(std::string_view esperada, std::string_view recibida) {
     return esperada.size() == recibida.size() &&
            CRYPTO_memcmp(esperada.data(), recibida.data(), esperada.size()) == 0;
 }
-
-}  // namespace
 
 std::string escribirFirma(const FirmaPeticion& f) {
     return "nodo=" + f.nodo + ", tiempo=" + std::to_string(f.tiempo) + ", nonce=" + f.nonce +

@@ -49,6 +49,11 @@ std::string firmarRespuesta(std::string_view clave, int codigo, std::string_view
 bool respuestaFirmada(std::string_view clave, int codigo, std::string_view nonce,
                       std::string_view cuerpo, std::string_view valor);
 
+// The HMAC-SHA256 of `texto` with `clave`, in lower-case hexadecimal.
+std::string hmacHex(std::string_view clave, std::string_view texto);
+// Whether two hexadecimal signatures are the same, compared without leaking where they differ.
+bool mismaFirma(std::string_view esperada, std::string_view recibida);
+
 // `bytes` random bytes from the operating system's cryptographic source, in hexadecimal.
 std::string aleatorioHex(std::size_t bytes);
 // The SHA-256 of the bytes, in lower-case hexadecimal.

@@ -4,10 +4,13 @@
 
 #include <array>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "servidor/figuras_nodo.h"
 
 // A queue row as the relay keeps it: the routing columns and the forty content columns as text.
 struct FilaCentral {
@@ -89,6 +92,18 @@ class AlmacenCentral {
     // Deletes up to `limite` rows acknowledged before `antesDe`, in one short transaction; the
     // number deleted.
     virtual long retirarAcusadas(double antesDe, int limite) = 0;
+
+    // ---- What the relays saw of each node, for the operator -------------------------------
+
+    // Adds, in one transaction, what a relay saw of each node since it last wrote: the later
+    // times win (several relays share the store), counts are added, the health is the latest
+    // received, and each node keeps its latest kRechazosGuardados refusals.
+    virtual void anotarSeguimiento(const std::map<std::string, ObservacionNodo>& observaciones) = 0;
+    // Every node registered, or seen by a relay, with its figures; the rows sent "today" are
+    // those of the local day of `ahora`. Ordered by idSyA.
+    virtual std::vector<FigurasNodo> figurasDeNodos(double ahora) = 0;
+    // The refusals kept for the node, the latest first.
+    virtual std::vector<RechazoNodo> rechazosDe(const std::string& nodo) = 0;
 };
 
 // Whether `base` names a PostgreSQL store: a URL postgresql:// or postgres://, or a libpq

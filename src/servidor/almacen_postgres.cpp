@@ -1,7 +1,6 @@
 #include "servidor/almacen_postgres.h"
 
 #include <algorithm>
-#include <charconv>
 #include <optional>
 
 #include "comun/nodo_central.h"
@@ -21,8 +20,9 @@ std::string listaCampos() {
 // The version-1 schema. Every column of a row is text but the numbers the relay reads. ConAcuse:
 // whether its addressee sends a receipt for it (a Tabla above 0); Acusada, AcusadaEn when it
 // became so; Entregada the second at which it was last handed out (0: never); Huella the
-// SHA-256 of its content. Pending records are found by a partial index, which leaves out the
-// acknowledged ones that wait for their retention, and retention by another.
+// SHA-256 of its content; Recibida when it arrived. Pending records are found by a partial index,
+// which leaves out the acknowledged ones that wait for their retention, and retention by another.
+// SEGUIMIENTO and RECHAZOS: what the relays saw of each node, for the operator.
 std::string esquemaVersion1() {
     std::string campos;
     for (int i = 1; i <= kCampos; ++i) campos += ", Campo" + std::to_string(i) + " TEXT NOT NULL";
@@ -34,6 +34,7 @@ std::string esquemaVersion1() {
            ", Huella TEXT NOT NULL, ConAcuse BOOLEAN NOT NULL, "
            "Acusada BOOLEAN NOT NULL DEFAULT FALSE, AcusadaEn DOUBLE PRECISION NOT NULL "
            "DEFAULT 0, Entregada DOUBLE PRECISION NOT NULL DEFAULT 0, "
+           "Recibida DOUBLE PRECISION NOT NULL DEFAULT 0, "
            "CONSTRAINT FILAS_Huella UNIQUE (Remitente, IdRemitente, Huella)) "
            "WITH (fillfactor = 90);"
            "CREATE INDEX FILAS_Pendientes ON FILAS (Destino, Id) WHERE NOT Acusada;"
@@ -43,16 +44,26 @@ std::string esquemaVersion1() {
            // The last setData of each node, and the last one that was not full.
            "CREATE TABLE ACTIVIDAD (Nodo TEXT PRIMARY KEY, UltimoEnvio DOUBLE PRECISION NOT "
            "NULL, UltimoNoLleno DOUBLE PRECISION NOT NULL);"
+           "CREATE TABLE SEGUIMIENTO (Nodo TEXT PRIMARY KEY, UltimaPeticion DOUBLE PRECISION, "
+           "UltimoGetData DOUBLE PRECISION, UltimoSetData DOUBLE PRECISION, "
+           "EnviadasTotal BIGINT NOT NULL DEFAULT 0, EnviadasDia BIGINT NOT NULL DEFAULT 0, "
+           "Dia BIGINT NOT NULL DEFAULT 0, RechazosTotal BIGINT NOT NULL DEFAULT 0, "
+           "UltimoRechazoEn DOUBLE PRECISION, UltimoRechazo TEXT, SaludEn DOUBLE PRECISION, "
+           "PorEnviar BIGINT, PorAplicar BIGINT, Apartadas BIGINT, ErrorNumero BIGINT, "
+           "ErrorEn DOUBLE PRECISION, ErrorPaso TEXT, ErrorTexto TEXT);"
+           "CREATE TABLE RECHAZOS (Id BIGINT GENERATED ALWAYS AS IDENTITY PRIMARY KEY, "
+           "Nodo TEXT NOT NULL, En DOUBLE PRECISION NOT NULL, Motivo TEXT NOT NULL);"
+           "CREATE INDEX RECHAZOS_Nodo ON RECHAZOS (Nodo, Id);"
            "INSERT INTO ESQUEMA_CENTRAL (Version) VALUES (1);";
 }
 
 const std::string& insertarFila() {
     static const std::string sql = [] {
         std::string marcas;
-        for (int i = 1; i <= kCampos + 11; ++i) marcas += (i > 1 ? ", $" : "$") + std::to_string(i);
+        for (int i = 1; i <= kCampos + 12; ++i) marcas += (i > 1 ? ", $" : "$") + std::to_string(i);
         return "INSERT INTO FILAS (Remitente, IdRemitente, Servicio, Tabla, Origen, Destino, "
                "Funcion, Huella, ConAcuse, Acusada" +
-               listaCampos() + ", AcusadaEn) VALUES (" + marcas +
+               listaCampos() + ", AcusadaEn, Recibida) VALUES (" + marcas +
                ") ON CONFLICT ON CONSTRAINT FILAS_Huella DO NOTHING RETURNING Id";
     }();
     return sql;
@@ -75,18 +86,6 @@ const std::string& entregarDebidas() {
     return sql;
 }
 
-long numero(std::string_view texto) {
-    long n = 0;
-    std::from_chars(texto.data(), texto.data() + texto.size(), n);
-    return n;
-}
-
-double decimal(std::string_view texto) {
-    double n = 0;
-    std::from_chars(texto.data(), texto.data() + texto.size(), n);
-    return n;
-}
-
 const char* booleano(bool valor) {
     return valor ? "true" : "false";
 }
@@ -102,7 +101,7 @@ void AlmacenPostgres::actualizarEsquema() {
     base_.ejecutarTexto(kCerrojoEsquema);
     base_.ejecutarTexto("CREATE TABLE IF NOT EXISTS ESQUEMA_CENTRAL (Version INTEGER NOT NULL)");
     const ResultadoPg version = base_.ejecutar("SELECT MAX(Version) FROM ESQUEMA_CENTRAL");
-    const long actual = numero(version.valor(0, 0));
+    const long actual = enteroPg(version.valor(0, 0));
     if (actual > kVersionEsquema)
         throw ErrorPostgres("El almacen es de la version " + std::to_string(actual) +
                                 " de servidor-central, posterior a esta (" +
@@ -138,7 +137,7 @@ std::vector<NodoRegistrado> AlmacenPostgres::nodos() {
     std::vector<NodoRegistrado> lista;
     for (int i = 0; i < r.filas(); ++i)
         lista.push_back(
-            {std::string(r.valor(i, 0)), std::string(r.valor(i, 1)), decimal(r.valor(i, 2))});
+            {std::string(r.valor(i, 0)), std::string(r.valor(i, 1)), decimalPg(r.valor(i, 2))});
     return lista;
 }
 
@@ -162,6 +161,7 @@ bool AlmacenPostgres::guardar(const FilaCentral& f, double ahora) {
                                         booleano(final)};
     valores.insert(valores.end(), f.campos.begin(), f.campos.end());
     valores.push_back(textoPg(final ? ahora : 0.0));
+    valores.push_back(textoPg(ahora));
     return base_.ejecutar(insertarFila(), valores).filas() > 0;
 }
 
@@ -180,8 +180,8 @@ ResultadoAcuse AlmacenPostgres::acusar(const std::string& nodo, long id, double 
     // since (or to an insert undone, which no node holds).
     const ResultadoPg ultimo =
         base_.ejecutar("SELECT CASE WHEN is_called THEN last_value ELSE 0 END FROM FILAS_Id_seq");
-    return id > 0 && id <= numero(ultimo.valor(0, 0)) ? ResultadoAcuse::Retirado
-                                                      : ResultadoAcuse::Ajeno;
+    return id > 0 && id <= enteroPg(ultimo.valor(0, 0)) ? ResultadoAcuse::Retirado
+                                                        : ResultadoAcuse::Ajeno;
 }
 
 std::vector<FilaCentral> AlmacenPostgres::entregar(const std::string& nodo, int limite,
@@ -192,9 +192,9 @@ std::vector<FilaCentral> AlmacenPostgres::entregar(const std::string& nodo, int 
     std::vector<FilaCentral> filas(static_cast<std::size_t>(r.filas()));
     for (int i = 0; i < r.filas(); ++i) {
         FilaCentral& f = filas[static_cast<std::size_t>(i)];
-        f.id = numero(r.valor(i, 0));
+        f.id = enteroPg(r.valor(i, 0));
         f.remitente = r.valor(i, 1);
-        f.idRemitente = numero(r.valor(i, 2));
+        f.idRemitente = enteroPg(r.valor(i, 2));
         std::string* ruteo[] = {&f.servicio, &f.tabla, &f.origen, &f.destino, &f.funcion};
         for (int c = 0; c < 5; ++c) *ruteo[c] = r.valor(i, 3 + c);
         for (int c = 0; c < kCampos; ++c) f.campos[static_cast<std::size_t>(c)] = r.valor(i, 8 + c);

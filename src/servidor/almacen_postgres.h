@@ -32,6 +32,10 @@ class AlmacenPostgres : public AlmacenCentral {
                                       double ahora) override;
     void anotarEnvio(const std::string& nodo, bool lleno, double ahora) override;
     long retirarAcusadas(double antesDe, int limite) override;
+    // In almacen_postgres_seguimiento.cpp.
+    void anotarSeguimiento(const std::map<std::string, ObservacionNodo>& observaciones) override;
+    std::vector<FigurasNodo> figurasDeNodos(double ahora) override;
+    std::vector<RechazoNodo> rechazosDe(const std::string& nodo) override;
 
   private:
     void actualizarEsquema();

@@ -11,8 +11,9 @@ namespace {
 
 constexpr int kCampos = 40;
 // PRAGMA user_version of the store this code writes. 0: the first version, FILAS alone, its
-// duplicates found by reading every earlier row of the same ID.
-constexpr int kVersionEsquema = 1;
+// duplicates found by reading every earlier row of the same ID; 1: without the time each row
+// arrived nor what the relay saw of each node.
+constexpr int kVersionEsquema = 2;
 
 // Every column is text but the numbers the relay itself reads. Acusada is 0 or 1, AcusadaEn
 // the second it became 1, Entregada the second at which the record was last handed out (0:
@@ -43,8 +44,8 @@ const char* const kTablasNuevas[] = {
 std::string insertarFila() {
     std::string columnas =
         "Remitente, IdRemitente, Servicio, Tabla, Origen, Destino, Funcion, Huella, Acusada, "
-        "AcusadaEn";
-    std::string marcas = "?, ?, ?, ?, ?, ?, ?, ?, ?, ?";
+        "AcusadaEn, Recibida";
+    std::string marcas = "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?";
     for (int i = 1; i <= kCampos; ++i) {
         columnas += ", Campo" + std::to_string(i);
         marcas += ", ?";
@@ -95,12 +96,23 @@ AlmacenSqlite::AlmacenSqlite(const std::string& ruta) {
 }
 
 void AlmacenSqlite::actualizarEsquema(double ahora) {
-    if (base_.consultar("PRAGMA user_version").Fields(0).Value().aLargo() >= kVersionEsquema)
-        return;
+    const long version = base_.consultar("PRAGMA user_version").Fields(0).Value().aLargo();
+    if (version >= kVersionEsquema) return;
     Transaccion transaccion(base_);
-    const bool anterior =
-        !base_.consultar("SELECT name FROM sqlite_master WHERE type = 'table' AND name = 'FILAS'")
-             .Eof();
+    if (version < 1) {
+        const bool anterior = !base_
+                                   .consultar(
+                                       "SELECT name FROM sqlite_master WHERE type = 'table' AND "
+                                       "name = 'FILAS'")
+                                   .Eof();
+        actualizarAVersion1(anterior, ahora);
+    }
+    actualizarAVersion2(ahora);
+    base_.ejecutar("PRAGMA user_version = " + std::to_string(kVersionEsquema));
+    transaccion.confirmar();
+}
+
+void AlmacenSqlite::actualizarAVersion1(bool anterior, double ahora) {
     if (anterior) {
         // The first version: every row gets its content's hash, and the rows already at the end
         // of their way (acknowledged, or addressed to the central server) start their retention.
@@ -119,8 +131,6 @@ void AlmacenSqlite::actualizarEsquema(double ahora) {
         base_.ejecutar(crearFilas());
     }
     for (const char* sql : kTablasNuevas) base_.ejecutar(sql);
-    base_.ejecutar("PRAGMA user_version = " + std::to_string(kVersionEsquema));
-    transaccion.confirmar();
 }
 
 void AlmacenSqlite::enTransaccion(const std::function<void()>& trabajo) {
@@ -174,11 +184,11 @@ bool AlmacenSqlite::guardar(const FilaCentral& fila, double ahora) {
              .Eof())
         return false;
     const bool final = fila.destino == kServidorCentral;
-    std::vector<Variante> valores = {Variante(fila.remitente), largo(fila.idRemitente),
-                                     Variante(fila.servicio),  Variante(fila.tabla),
-                                     Variante(fila.origen),    Variante(fila.destino),
-                                     Variante(fila.funcion),   Variante(huella),
-                                     largo(final ? 1 : 0),     Variante(final ? ahora : 0.0)};
+    std::vector<Variante> valores = {
+        Variante(fila.remitente),      largo(fila.idRemitente), Variante(fila.servicio),
+        Variante(fila.tabla),          Variante(fila.origen),   Variante(fila.destino),
+        Variante(fila.funcion),        Variante(huella),        largo(final ? 1 : 0),
+        Variante(final ? ahora : 0.0), Variante(ahora)};
     for (const auto& c : fila.campos) valores.emplace_back(c);
     static const std::string insertar = insertarFila();
     base_.ejecutar(insertar, valores, UsoParametros::Literal);

@@ -27,9 +27,17 @@ class AlmacenSqlite : public AlmacenCentral {
                                       double ahora) override;
     void anotarEnvio(const std::string& nodo, bool lleno, double ahora) override;
     long retirarAcusadas(double antesDe, int limite) override;
+    // In almacen_sqlite_seguimiento.cpp.
+    void anotarSeguimiento(const std::map<std::string, ObservacionNodo>& observaciones) override;
+    std::vector<FigurasNodo> figurasDeNodos(double ahora) override;
+    std::vector<RechazoNodo> rechazosDe(const std::string& nodo) override;
 
   private:
     void actualizarEsquema(double ahora);
+    // From the first version (FILAS alone) to the second (registry, activity, fingerprints).
+    void actualizarAVersion1(bool anterior, double ahora);
+    // The third: when each row arrived, and the tables of what the relay saw of each node.
+    void actualizarAVersion2(double ahora);
 
     Conexion base_;
 };

@@ -10,6 +10,7 @@ const char* const kUsoServidor =
     "Uso: servidor-central [opciones]\n"
     "       servidor-central --base RUTA --alta-nodo IDSYA [--nombre TEXTO]\n"
     "       servidor-central --base RUTA --baja-nodo IDSYA | --nodos\n"
+    "       servidor-central --base RUTA --revisar [--atraso S] [--sin-contacto S]\n"
     "Servidor central de referencia del sincronizador: guarda las filas que envian los nodos\n"
     "(servicio/setData) y entrega a cada nodo las que van dirigidas a el (servicio/getData)\n"
     "hasta que el nodo acusa recibo. Solo atiende a los nodos registrados, cada peticion firmada\n"
@@ -49,6 +50,19 @@ const char* const kUsoServidor =
     "                     lenta y cortada atienden la peticion (guardan y entregan);\n"
     "                     las demas no tocan el almacen\n"
     "  --pausa MS         pausa entre bytes de la falla lenta (predeterminada 20)\n"
+    "  --admin [DIRECCION:]PUERTO\n"
+    "                     atiende al operador en este puerto (en 127.0.0.1 si no se da la\n"
+    "                     direccion; 0 elige uno libre): GET /estado (la pagina de todas las\n"
+    "                     sucursales), /estado/IDSYA, /estado.json y /metrics (Prometheus);\n"
+    "                     anota lo que ve de cada sucursal en la base. Sin --admin no anota nada\n"
+    "  --admin-token ARCHIVO\n"
+    "                     pide el token de la primera linea del archivo (solo para su dueno y su\n"
+    "                     grupo) como \"Authorization: Bearer TOKEN\"; obligatorio si --admin no\n"
+    "                     escucha en loopback\n"
+    "  --atraso S         una sucursal esta atrasada si su fila mas antigua espera en el central\n"
+    "                     mas de S segundos (predeterminado 600)\n"
+    "  --sin-contacto S   una sucursal esta sin contacto si no hace ninguna peticion en S\n"
+    "                     segundos (predeterminado 600)\n"
     "  --help             muestra esta ayuda\n"
     "\n"
     "Registro de nodos (con --base; el programa hace la orden y termina):\n"
@@ -58,7 +72,14 @@ const char* const kUsoServidor =
     "  --baja-nodo IDSYA  quita el nodo del registro: ya no se le atiende\n"
     "  --nodos            lista los nodos registrados (nunca sus claves)\n"
     "\n"
-    "Al escuchar escribe \"servidor-central escuchando en DIRECCION:PUERTO\"; despues, una linea\n"
+    "Revision para cron y sistemas de monitoreo (con --base; lee lo que anotan los servidores\n"
+    "que atienden con --admin):\n"
+    "  --revisar          una linea de resumen y una por sucursal que no esta al dia; sale con\n"
+    "                     0 si todas estan al dia, 1 si alguna esta atrasada o con apartadas,\n"
+    "                     2 si alguna esta sin contacto\n"
+    "\n"
+    "Al escuchar escribe \"servidor-central escuchando en DIRECCION:PUERTO\" (y con --admin,\n"
+    "\"administracion en DIRECCION:PUERTO\"); despues, una linea\n"
     "por peticion. Se detiene con SIGINT o SIGTERM.\n";
 
 namespace {
@@ -87,10 +108,28 @@ Lector orden(OrdenNodos cual) {
     };
 }
 
+// "PUERTO", "DIRECCION:PUERTO" or "[IPv6]:PUERTO".
+bool leerEscucha(const std::string& texto, OpcionesServidor& o) {
+    const std::size_t dos = texto.rfind(':');
+    std::string direccion = dos == std::string::npos ? "127.0.0.1" : texto.substr(0, dos);
+    if (direccion.size() > 2 && direccion.front() == '[' && direccion.back() == ']')
+        direccion = direccion.substr(1, direccion.size() - 2);
+    long puerto = 0;
+    if (direccion.empty() ||
+        !leerNumero(dos == std::string::npos ? texto : texto.substr(dos + 1), 0, 65535, puerto))
+        return false;
+    o.admin = std::pair(direccion, static_cast<std::uint16_t>(puerto));
+    return true;
+}
+
 // What the options say together: the pairs that go together and the orders that need a store.
 std::string revisar(const OpcionesServidor& o, int ordenes) {
     if (o.certificado.empty() != o.llave.empty()) return "--certificado y --llave van juntas";
-    if (ordenes > 1) return "--alta-nodo, --baja-nodo y --nodos van solas";
+    if (!o.adminToken.empty() && !o.admin) return "--admin-token va con --admin";
+    if (o.revisar) ++ordenes;
+    if (ordenes > 1) return "--alta-nodo, --baja-nodo, --nodos y --revisar van solas";
+    if (o.revisar && o.base.empty())
+        return "--revisar necesita --base: lee lo que anoto el servidor";
     if (o.orden != OrdenNodos::Ninguna && o.base.empty())
         return "El registro de nodos necesita --base: sin ella se perderia al terminar";
     if (!o.nombre.empty() && o.orden != OrdenNodos::Alta) return "--nombre solo va con --alta-nodo";
@@ -121,6 +160,12 @@ const std::map<std::string, Lector>& opcionesConValor() {
         {"--certificado",
          [](auto& o, const std::string& v) { return !(o.certificado = v).empty(); }},
         {"--llave", [](auto& o, const std::string& v) { return !(o.llave = v).empty(); }},
+        {"--admin", [](auto& o, const std::string& v) { return leerEscucha(v, o); }},
+        {"--admin-token",
+         [](auto& o, const std::string& v) { return !(o.adminToken = v).empty(); }},
+        {"--atraso", numero(1, 86400 * 30, [](auto& o, long n) { o.umbrales.atraso = n; })},
+        {"--sin-contacto",
+         numero(1, 86400 * 30, [](auto& o, long n) { o.umbrales.sinContacto = n; })},
         {"--alta-nodo", orden(OrdenNodos::Alta)},
         {"--baja-nodo", orden(OrdenNodos::Baja)},
         {"--nombre", [](auto& o, const std::string& v) { return !(o.nombre = v).empty(); }},
@@ -152,6 +197,10 @@ OpcionesServidor leerOpcionesServidor(const std::vector<std::string>& argumentos
         }
         if (a == "--abierto") {
             o.servicio.abierto = true;
+            continue;
+        }
+        if (a == "--revisar") {
+            o.revisar = true;
             continue;
         }
         if (a == "--nodos") {

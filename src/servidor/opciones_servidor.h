@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "servidor/estado_nodo.h"
 #include "servidor/fallas.h"
 #include "servidor/servicio_central.h"
 #include "servidor/servidor_central.h"
@@ -26,6 +27,11 @@ struct OpcionesServidor {
     std::string llave;
     Falla falla = Falla::Ninguna;
     int pausaMs = 20;
+    // The admin listener (--admin): off unless given; loopback unless an address is given.
+    std::optional<std::pair<std::string, std::uint16_t>> admin;
+    std::string adminToken;  // the file of the token (--admin-token)
+    Umbrales umbrales;       // --atraso, --sin-contacto
+    bool revisar = false;    // --revisar: judge every node, print, and end
     OrdenNodos orden = OrdenNodos::Ninguna;
     std::string nodo;    // of --alta-nodo and --baja-nodo
     std::string nombre;  // of --alta-nodo

@@ -1,24 +1,18 @@
 #include "servidor/ordenes_nodos.h"
 
-#include <ctime>
 #include <iomanip>
-#include <sstream>
 
 #include "comun/nodo_central.h"
+#include "comun/reloj.h"
 #include "http/firma.h"
 
 namespace {
 
 constexpr std::size_t kBytesClave = 32;  // 256 bits, written as 64 hexadecimal digits
-constexpr std::size_t kDigitosSucursal = 5;
 
+// To the minute: "YYYY-MM-DD HH:MM".
 std::string fechaLocal(double segundos) {
-    const std::time_t t = static_cast<std::time_t>(segundos);
-    std::tm local{};
-    localtime_r(&t, &local);
-    std::ostringstream texto;
-    texto << std::put_time(&local, "%Y-%m-%d %H:%M");
-    return texto.str();
+    return textoLocal(segundos).substr(0, 16);
 }
 
 int alta(const OpcionesServidor& o, AlmacenCentral& almacen, std::ostream& salida,

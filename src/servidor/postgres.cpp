@@ -97,3 +97,15 @@ std::string textoPg(double valor) {
 std::string textoPg(long valor) {
     return std::to_string(valor);
 }
+
+long enteroPg(std::string_view texto) {
+    long n = 0;
+    std::from_chars(texto.data(), texto.data() + texto.size(), n);
+    return n;
+}
+
+double decimalPg(std::string_view texto) {
+    double n = 0;
+    std::from_chars(texto.data(), texto.data() + texto.size(), n);
+    return n;
+}

@@ -34,6 +34,9 @@ class ResultadoPg {
         return {PQgetvalue(resultado_.get(), fila, columna),
                 static_cast<std::size_t>(PQgetlength(resultado_.get(), fila, columna))};
     }
+    bool nulo(int fila, int columna) const {
+        return PQgetisnull(resultado_.get(), fila, columna) != 0;
+    }
     // The rows an INSERT, UPDATE or DELETE touched.
     long afectadas() const;
 
@@ -84,3 +87,6 @@ class TransaccionPg {
 // The text form of a number, exact for a double (shortest form that reads back the same).
 std::string textoPg(double valor);
 std::string textoPg(long valor);
+// A number as a result gives it (0 for Null or anything else).
+long enteroPg(std::string_view texto);
+double decimalPg(std::string_view texto);

@@ -10,6 +10,7 @@
 #include "comun/numeros.h"
 #include "comun/texto.h"
 #include "comun/windows1252.h"
+#include "http/salud.h"
 #include "json/analizador.h"
 #include "json/cstringbuilder.h"
 #include "json/escaparjson.h"
@@ -17,7 +18,6 @@
 namespace {
 
 constexpr int kCamposEntregados = 39;  // the node keeps the relay's id in its Campo40
-constexpr std::size_t kDigitosSucursal = 5;
 
 // What the reader takes of a setData: a row has 47 members, and a few rows more than a node
 // sends are read, so that too many of them are counted and refused (413) rather than misread.
@@ -26,38 +26,11 @@ const OpcionesJson kLimitesDato = {
     .maximoElementos = static_cast<std::size_t>(ServicioCentral::kFilasPorPeticion + 10) * 64};
 constexpr std::string_view kDemasiadosValores = "Too many elements";
 
-const char* textoDeEstado(int codigo) {
-    switch (codigo) {
-        case 200:
-            return "OK";
-        case 400:
-            return "Bad Request";
-        case 403:
-            return "Forbidden";
-        case 404:
-            return "Not Found";
-        case 405:
-            return "Method Not Allowed";
-        case 411:
-            return "Length Required";
-        case 413:
-            return "Payload Too Large";
-        default:
-            return "Internal Server Error";
-    }
-}
-
 // The reason goes whole to the node; the log keeps its first line, cut short.
 std::string lineaDeBitacora(int codigo, const std::string& motivo) {
     constexpr std::size_t kLargoBitacora = 160;
     return std::to_string(codigo) + " " +
            motivo.substr(0, std::min(motivo.find_first_of("\r\n"), kLargoBitacora));
-}
-
-// The client of a node: its identifier without the branch's five digits.
-std::string clienteDe(const std::string& idSyA) {
-    return idSyA.size() > kDigitosSucursal ? idSyA.substr(0, idSyA.size() - kDigitosSucursal)
-                                           : std::string();
 }
 
 // A member by name; the names of the database's columns may come in another letter case.
@@ -152,6 +125,7 @@ void escribirRegistro(const FilaCentral& f, cStringBuilder& json) {
 // ("rechazadas"), each a JSON list of one line.
 struct LoteRecibido {
     long nuevas = 0, repetidas = 0, acuses = 0, sinId = 0, solicitudes = 0;
+    long datosNuevos = 0;  // rows stored now that are not receipts
     cStringBuilder confirmaciones, rechazos;
     long confirmadas = 0, rechazadas = 0;
     std::string primerMotivo;
@@ -232,9 +206,39 @@ ServicioCentral::Respuesta ServicioCentral::atender(const LectorPeticion& petici
     if (formulario.idSyA.empty()) return {400, "Falta idSyA", ""};
     if (formulario.idSyA == kServidorCentral) return {400, "idSyA es el del servidor central", ""};
     if (auto rechazo = autenticar(peticion, formulario.idSyA, firmante)) return *rechazo;
+    Respuesta respuesta = servir(formulario);
+    anotar(peticion, formulario, firmante, respuesta);
+    return respuesta;
+}
+
+ServicioCentral::Respuesta ServicioCentral::servir(const FormularioServicio& formulario) {
     if (formulario.r == "servicio/getData") return getData(formulario.idSyA);
     if (formulario.r == "servicio/setData") return setData(formulario.idSyA, formulario.dato);
     return {400, "Servicio desconocido: " + formulario.r, ""};
+}
+
+void ServicioCentral::anotar(const LectorPeticion& peticion, const FormularioServicio& formulario,
+                             const Firmante& firmante, const Respuesta& r) {
+    if (!seguimiento_) return;
+    const double ahora = reloj_();
+    const std::string& nodo = formulario.idSyA;
+    const TipoPeticion tipo = formulario.r == "servicio/getData"   ? TipoPeticion::getData
+                              : formulario.r == "servicio/setData" ? TipoPeticion::setData
+                                                                   : TipoPeticion::otra;
+    seguimiento_->peticion(nodo, tipo, r.codigo == 200, ahora);
+    if (r.codigo != 200 || r.filasRechazadas)
+        seguimiento_->rechazo(
+            nodo, r.resumen.empty() ? lineaDeBitacora(r.codigo, r.cuerpo) : r.resumen, ahora);
+    if (firmante.clave.empty()) return;  // only a signed request's health is believed
+    const std::string salud = peticion.cabecera(kCabeceraSalud);
+    if (salud.empty()) return;
+    if (const auto leida = leerSalud(salud, firmante.clave, firmante.nonce))
+        seguimiento_->salud(nodo, *leida, ahora);
+}
+
+ServicioCentral::Respuesta ServicioCentral::rechazar(const std::string& nodo, Respuesta r) {
+    if (seguimiento_) seguimiento_->rechazo(nodo, lineaDeBitacora(r.codigo, r.cuerpo), reloj_());
+    return r;
 }
 
 // The checks that need no body. Without a header the request is unsigned, which only an open
@@ -261,12 +265,14 @@ std::optional<ServicioCentral::Respuesta> ServicioCentral::revisarFirma(std::str
     }
     const double diferencia = std::abs(static_cast<double>(firma.tiempo) - reloj_());
     if (diferencia > ajustes_.margenFirmaSegundos)
-        return Respuesta{403,
-                         "La hora del nodo difiere " + std::to_string(std::lround(diferencia)) +
-                             " s de la del servidor central (maximo " +
-                             std::to_string(std::lround(ajustes_.margenFirmaSegundos)) +
-                             " s): ajuste el reloj",
-                         ""};
+        return rechazar(
+            firma.nodo,
+            Respuesta{403,
+                      "La hora del nodo difiere " + std::to_string(std::lround(diferencia)) +
+                          " s de la del servidor central (maximo " +
+                          std::to_string(std::lround(ajustes_.margenFirmaSegundos)) +
+                          " s): ajuste el reloj",
+                      ""});
     firmante.clave = *clave;
     return std::nullopt;
 }
@@ -279,13 +285,14 @@ std::optional<ServicioCentral::Respuesta> ServicioCentral::autenticar(
         return rechazo;
     if (revisado.clave.empty()) return std::nullopt;  // unsigned, and the relay is open
     if (firma.nodo != nodo)
-        return Respuesta{403, "La firma es del nodo " + firma.nodo + " y la peticion de " + nodo,
-                         ""};
+        return rechazar(
+            firma.nodo,
+            {403, "La firma es del nodo " + firma.nodo + " y la peticion de " + nodo, ""});
     if (!peticionFirmada(revisado.clave, peticion.metodo(), peticion.ruta(), firma,
                          peticion.cuerpo()))
-        return Respuesta{403, "Firma no valida para el nodo " + nodo, ""};
+        return rechazar(nodo, {403, "Firma no valida para el nodo " + nodo, ""});
     if (!nonces_->anotar(nodo, firma.nonce, firma.tiempo + ajustes_.margenFirmaSegundos, reloj_()))
-        return Respuesta{403, "Peticion repetida: su nonce ya se uso", ""};
+        return rechazar(nodo, {403, "Peticion repetida: su nonce ya se uso", ""});
     firmante = {revisado.clave, firma.nonce};
     return std::nullopt;
 }
@@ -338,18 +345,23 @@ ServicioCentral::Respuesta ServicioCentral::setData(const std::string& nodo,
                 lote.rechazar(fila->idRemitente, motivo);
                 continue;
             }
-            (almacen_.guardar(*fila, ahora) ? lote.nuevas : lote.repetidas)++;
-            if (esAcuse(*fila)) ++lote.acuses;
+            const bool nueva = almacen_.guardar(*fila, ahora);
+            (nueva ? lote.nuevas : lote.repetidas)++;
+            if (esAcuse(*fila))
+                ++lote.acuses;
+            else if (nueva)
+                ++lote.datosNuevos;
             lote.confirmar(fila->idRemitente);
         }
         const long filas = valor->coleccion().cantidad() - lote.solicitudes;
         almacen_.anotarEnvio(nodo, filas >= kFilasEnvioLleno, ahora);
     });
+    if (seguimiento_) seguimiento_->enviadas(nodo, lote.datosNuevos, ahora);
     const std::string rechazadas = "rechazadas=[" + lote.rechazos.toString() + "]";
     if (lote.confirmadas == 0 && lote.rechazadas > 0) return {403, rechazadas, lote.resumen(nodo)};
     std::string cuerpo = "dato=[" + lote.confirmaciones.toString() + "]";
     if (lote.rechazadas > 0) cuerpo += "\r\n" + rechazadas;
-    return {200, cuerpo, lote.resumen(nodo)};
+    return {200, cuerpo, lote.resumen(nodo), lote.rechazadas + lote.sinId > 0};
 }
 
 std::string ServicioCentral::motivoDeRechazo(const FilaCentral& fila, const std::string& nodo) {
@@ -374,7 +386,30 @@ RespuestaServicio ServicioCentral::empaquetar(const Respuesta& r, const Firmante
         firma = std::string(kCabeceraFirma) + ": " +
                 firmarRespuesta(firmante.clave, r.codigo, firmante.nonce, aWindows1252(r.cuerpo));
     return {respuestaHttp(r.codigo, r.cuerpo, firma),
-            r.resumen.empty() ? lineaDeBitacora(r.codigo, r.cuerpo) : r.resumen};
+            r.resumen.empty() ? lineaDeBitacora(r.codigo, r.cuerpo) : r.resumen, r.codigo};
+}
+
+const char* textoDeEstado(int codigo) {
+    switch (codigo) {
+        case 200:
+            return "OK";
+        case 400:
+            return "Bad Request";
+        case 401:
+            return "Unauthorized";
+        case 403:
+            return "Forbidden";
+        case 404:
+            return "Not Found";
+        case 405:
+            return "Method Not Allowed";
+        case 411:
+            return "Length Required";
+        case 413:
+            return "Payload Too Large";
+        default:
+            return "Internal Server Error";
+    }
 }
 
 std::string respuestaHttp(int codigo, std::string_view cuerpo, std::string_view cabeceraExtra) {

@@ -14,6 +14,7 @@
 #include "servidor/almacen_central.h"
 #include "servidor/nonces_vistos.h"
 #include "servidor/peticion_http.h"
+#include "servidor/seguimiento_nodos.h"
 
 struct AjustesServicio {
     int lote = 50;                   // records per getData answer
@@ -32,6 +33,7 @@ double segundosDelSistema();
 struct RespuestaServicio {
     std::string http;     // the whole answer, as bytes for the wire (Windows-1252)
     std::string resumen;  // one line for the relay's log
+    int codigo = 0;       // its status
 };
 
 class ServicioCentral {
@@ -57,6 +59,9 @@ class ServicioCentral {
     RespuestaServicio responder(const LectorPeticion& peticion);
     // Deletes up to `limite` rows acknowledged longer ago than the retention; how many.
     long retirarAcusadas(int limite);
+    // From now on what the relay sees of each node (its requests, the health its signed requests
+    // carry, the rows taken, its refusals) goes to `seguimiento`; nothing is kept without one.
+    void fijarSeguimiento(SeguimientoNodos* seguimiento) { seguimiento_ = seguimiento; }
 
     const AjustesServicio& ajustes() const { return ajustes_; }
 
@@ -65,6 +70,7 @@ class ServicioCentral {
         int codigo = 200;
         std::string cuerpo;
         std::string resumen;
+        bool filasRechazadas = false;  // a setData taken in part
     };
     // Who signed the request: the key the answer is signed with (empty: unsigned) and the nonce.
     struct Firmante {
@@ -77,6 +83,12 @@ class ServicioCentral {
                                           Firmante& firmante);
     std::optional<Respuesta> autenticar(const LectorPeticion& peticion, const std::string& nodo,
                                         Firmante& firmante);
+    Respuesta servir(const FormularioServicio& formulario);
+    // What the request of a node that proved who it is tells of it, for the operator.
+    void anotar(const LectorPeticion& peticion, const FormularioServicio& formulario,
+                const Firmante& firmante, const Respuesta& respuesta);
+    // The refusal `respuesta` of a request of the registered `nodo`, recorded.
+    Respuesta rechazar(const std::string& nodo, Respuesta respuesta);
     Respuesta getData(const std::string& nodo);
     Respuesta setData(const std::string& nodo, const std::string& dato);
     // Why the row cannot be taken from `nodo`; empty when it can (a receipt is then taken).
@@ -87,7 +99,11 @@ class ServicioCentral {
     AjustesServicio ajustes_;
     RelojCentral reloj_;
     std::shared_ptr<NoncesVistos> nonces_;
+    SeguimientoNodos* seguimiento_ = nullptr;
 };
+
+// The reason phrase of an HTTP status this relay answers ("Not Found").
+const char* textoDeEstado(int codigo);
 
 // An HTTP/1.0 answer: status line, headers (and `cabeceraExtra`, a "Name: value" line, when not
 // empty) and the body, in Windows-1252.

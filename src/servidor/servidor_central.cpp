@@ -30,12 +30,14 @@ struct AvisosSesion {
 class SesionCliente : public QObject {
   public:
     SesionCliente(QTcpSocket* socket, TrabajadoresCentral& trabajadores, Falla falla,
-                  std::chrono::milliseconds pausa, const LimitesConexion& limites,
-                  const ServidorCentral::Bitacora& bitacora, AvisosSesion avisos)
+                  MetricasProceso* metricas, std::chrono::milliseconds pausa,
+                  const LimitesConexion& limites, const ServidorCentral::Bitacora& bitacora,
+                  AvisosSesion avisos)
         : QObject(socket->parent()),
           socket_(socket),
           trabajadores_(trabajadores),
           falla_(falla),
+          metricas_(metricas),
           bitacora_(bitacora),
           avisos_(std::move(avisos)) {
         socket_->setParent(this);
@@ -98,6 +100,7 @@ class SesionCliente : public QObject {
                      peticion_.stop();
                      respondida_ = true;
                      anotar(rechazo->resumen);
+                     medir(rechazo->codigo);
                      enviarYCerrar(rechazo->http);
                  });
     }
@@ -127,6 +130,7 @@ class SesionCliente : public QObject {
         switch (falla_) {
             case Falla::Ninguna:
                 anotar(r.resumen);
+                medir(r.codigo);
                 return enviarYCerrar(r.http);
             case Falla::SinRespuesta:
                 return anotar("falla " + nombre + ": la conexion queda abierta");
@@ -168,9 +172,18 @@ class SesionCliente : public QObject {
         if (bitacora_ && !linea.empty()) bitacora_(linea);
     }
 
+    // The request answered, from the connection taken to the answer handed to the socket.
+    void medir(int codigo) {
+        if (!metricas_) return;
+        const std::chrono::duration<double> tiempo = std::chrono::steady_clock::now() - inicio_;
+        metricas_->anotar(codigo, tiempo.count());
+    }
+
     QTcpSocket* socket_;
     TrabajadoresCentral& trabajadores_;
     Falla falla_;
+    MetricasProceso* metricas_;
+    std::chrono::steady_clock::time_point inicio_ = std::chrono::steady_clock::now();
     const ServidorCentral::Bitacora& bitacora_;
     AvisosSesion avisos_;
     // Shared with the job that reads it, which may outlive the connection.
@@ -276,7 +289,7 @@ void ServidorCentral::tomarConexiones() {
         ++abiertas_;
         const std::uint64_t numero = ++sesiones_;
         auto* sesion =
-            new SesionCliente(socket, trabajadores_, falla_, pausa_, limites_, bitacora_,
+            new SesionCliente(socket, trabajadores_, falla_, metricas_, pausa_, limites_, bitacora_,
                               {[this, numero] { sinCabeceras_.erase(numero); },
                                [this, numero, direccion] { sesionTerminada(numero, direccion); }});
         sinCabeceras_[numero] = {std::chrono::steady_clock::now(),

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "servidor/fallas.h"
+#include "servidor/metricas_proceso.h"
 #include "servidor/servicio_central.h"
 #include "servidor/trabajadores_central.h"
 
@@ -57,6 +58,8 @@ class ServidorCentral {
     void fijarLimites(const LimitesConexion& limites) { limites_ = limites; }
     // The fault mode of the connections accepted from now on.
     void fijarFalla(Falla falla) { falla_ = falla; }
+    // Each request answered from now on is counted in `metricas` (none: not counted).
+    void fijarMetricas(MetricasProceso* metricas) { metricas_ = metricas; }
     // The pause between two bytes of a slow answer.
     void fijarPausa(std::chrono::milliseconds pausa) { pausa_ = pausa; }
 
@@ -76,6 +79,7 @@ class ServidorCentral {
 
     Bitacora bitacora_;
     Falla falla_ = Falla::Ninguna;
+    MetricasProceso* metricas_ = nullptr;
     std::chrono::milliseconds pausa_{20};
     LimitesConexion limites_;
     std::optional<QSslConfiguration> tls_;

@@ -10,6 +10,7 @@
 
 #include "apoyo/filas_de_texto.h"
 #include "http/firma.h"
+#include "http/salud.h"
 #include "nodo_prueba.h"
 
 namespace fs = std::filesystem;
@@ -85,25 +86,33 @@ std::string respuesta(const std::string& cabeceras, const std::string& cuerpo) {
 
 }  // namespace
 
-TEST_F(NodoConClave, LaPeticionLlevaUnaCabeceraMasConLaFirmaYElCuerpoIntacto) {
+TEST_F(NodoConClave, LaPeticionLlevaLaFirmaYLaSaludDelNodoYElCuerpoIntacto) {
     servidor.agregar({respuesta("", "dato=[]")});
     paso();
     ASSERT_EQ(servidor.peticiones().size(), 1u);
     const std::string enviada = servidor.peticiones()[0];
     const std::string cuerpo = std::string("r=servicio/getData&idSyA=") + kNodo;
     const std::string linea1 = "POST /sincronizador/ HTTP/1.0\r\n";
-    const std::string nombre = std::string(kCabeceraFirma) + ": ";
-    ASSERT_EQ(enviada.substr(0, linea1.size() + nombre.size()), linea1 + nombre);
-    const std::size_t fin = enviada.find("\r\n", linea1.size());
-    // Without that one line, the request is the plain exchange's, byte for byte.
-    EXPECT_EQ(enviada.substr(0, linea1.size()) + enviada.substr(fin + 2), peticion(cuerpo));
+    const std::string nombreFirma = std::string(kCabeceraFirma) + ": ";
+    const std::string nombreSalud = std::string(kCabeceraSalud) + ": ";
+    ASSERT_EQ(enviada.substr(0, linea1.size() + nombreFirma.size()), linea1 + nombreFirma);
+    const std::size_t finFirma = enviada.find("\r\n", linea1.size());
+    ASSERT_EQ(enviada.substr(finFirma + 2, nombreSalud.size()), nombreSalud);
+    const std::size_t finSalud = enviada.find("\r\n", finFirma + 2);
+    // Without those two lines, the request is the plain exchange's, byte for byte.
+    EXPECT_EQ(enviada.substr(0, linea1.size()) + enviada.substr(finSalud + 2), peticion(cuerpo));
 
-    const auto firma = leerFirma(
-        enviada.substr(linea1.size() + nombre.size(), fin - linea1.size() - nombre.size()));
+    const auto firma = leerFirma(enviada.substr(linea1.size() + nombreFirma.size(),
+                                                finFirma - linea1.size() - nombreFirma.size()));
     ASSERT_TRUE(firma);
     EXPECT_EQ(firma->nodo, kNodo);
     EXPECT_NEAR(static_cast<double>(firma->tiempo), static_cast<double>(std::time(nullptr)), 60);
     EXPECT_TRUE(peticionFirmada(kClave, "POST", "/sincronizador/", *firma, cuerpo));
+    // The health is signed for this request alone, and tells what the node holds: nothing yet.
+    const std::string salud = enviada.substr(finFirma + 2 + nombreSalud.size(),
+                                             finSalud - finFirma - 2 - nombreSalud.size());
+    EXPECT_EQ(leerSalud(salud, kClave, firma->nonce), (SaludReportada{0, 0, 0, std::nullopt}));
+    EXPECT_FALSE(leerSalud(salud, kClave, std::string(32, '0')));
 }
 
 TEST_F(NodoConClave, UnaRespuestaSinLaFirmaDelServidorNoGuardaNada) {

@@ -10,7 +10,9 @@ AjustesServicio ajustesAbiertos() {
 }
 
 DosSucursales::DosSucursales(DatosNodo nodo1, DatosNodo nodo2, AjustesServicio ajustes)
-    : servicio(almacen, ajustes), datos1_(std::move(nodo1)), datos2_(std::move(nodo2)) {}
+    : servicio(almacen, ajustes, [this] { return segundosDelSistema() + desfase; }),
+      datos1_(std::move(nodo1)),
+      datos2_(std::move(nodo2)) {}
 
 void DosSucursales::SetUp() {
     RegionalPorDefecto::SetUp();

@@ -8,6 +8,7 @@
 #include "apoyo/filas_de_texto.h"
 #include "apoyo/regional_por_defecto.h"
 #include "nodo_prueba.h"
+#include "servidor/almacen_compartido.h"
 #include "servidor/almacen_sqlite.h"
 #include "servidor/servidor_central.h"
 
@@ -33,7 +34,9 @@ class DosSucursales : public RegionalPorDefecto {
     static long filasEnCola(const CarpetaTemporal& carpeta);
 
     CarpetaTemporal carpeta1, carpeta2;
-    AlmacenSqlite almacen{""};
+    double desfase = 0;  // how far the relay's clock is ahead of the system's, in seconds
+    AlmacenSqlite sqlite{""};
+    AlmacenCompartido almacen{sqlite};  // the test's, the relay's and the admin's threads use it
     ServicioCentral servicio;
     ServidorCentral central{servicio};
     InterfazGrabadora interfaz1, interfaz2;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "apoyo/dao_temporal.h"
 #include "comun/nodo_central.h"
 #include "nodo_prueba.h"
@@ -50,6 +52,10 @@ TEST_F(Resumen, CuentaLoQueEsperaSalirYAplicarseSinLoApartado) {
     EXPECT_EQ(resumen.aviso(), "2 entradas apartadas");
     ASSERT_TRUE(resumen.situacion());
     EXPECT_EQ(resumen.situacion()->apartadas.size(), 2u);
+    // What every request of a node with a key tells the relay, read in one statement.
+    const ConteosNodo conteos = dao.getConteos();
+    EXPECT_EQ((std::array{conteos.porEnviar, conteos.porAplicar, conteos.apartadas}),
+              (std::array{2L, 1L, 2L}));
 }
 
 // The time is the later of the last getData and setData, in two units that show it advancing.

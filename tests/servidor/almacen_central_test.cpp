@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <algorithm>
 
 #include "apoyo/base_temporal.h"
 #include "apoyo/filas_de_texto.h"
@@ -90,7 +91,14 @@ TEST_F(AlmacenEnArchivo, UnAlmacenDeLaVersionAnteriorSeActualizaConservandoSusFi
     }
     AlmacenSqlite otraVez(ruta());  // opening an up-to-date store changes nothing
     EXPECT_EQ(otraVez.claveDe(kA), "clave");
-    EXPECT_EQ(filas("PRAGMA user_version"), (Filas{{"1"}}));
+    // The rows that waited before the upgrade wait from the upgrade on, not since 1970.
+    const std::vector<FigurasNodo> figuras = otraVez.figurasDeNodos(ahora);
+    const auto b = std::find_if(figuras.begin(), figuras.end(),
+                                [](const FigurasNodo& f) { return f.nodo == kB; });
+    ASSERT_NE(b, figuras.end());
+    EXPECT_EQ(b->pendientes, 2);
+    EXPECT_EQ(b->pendienteMasAntigua, ahora);
+    EXPECT_EQ(filas("PRAGMA user_version"), (Filas{{"2"}}));
     EXPECT_EQ(
         filas("SELECT Id, Campo1, Acusada FROM FILAS ORDER BY Id"),
         (Filas{{"1", "espera", "0"}, {"2", "acusada", "1"}, {"3", "2", "1"}, {"4", "otra", "0"}}));

@@ -55,6 +55,29 @@ TEST(OpcionesServidor, LeeCadaOpcion) {
     EXPECT_EQ(leerOpcionesServidor({"--base", "c.db", "--nodos"}).orden, OrdenNodos::Lista);
 }
 
+TEST(OpcionesServidor, ElOperadorEscuchaEnLoopbackSalvoQueSeDigaOtraDireccion) {
+    const std::pair<std::string, std::pair<std::string, std::uint16_t>> casos[] = {
+        {"9090", {"127.0.0.1", 9090}},
+        {"0", {"127.0.0.1", 0}},
+        {"0.0.0.0:9090", {"0.0.0.0", 9090}},
+        {"[::1]:9090", {"::1", 9090}},
+    };
+    for (const auto& [valor, escucha] : casos)
+        EXPECT_EQ(leerOpcionesServidor({"--admin", valor}).admin, escucha) << valor;
+    EXPECT_FALSE(leerOpcionesServidor({}).admin);
+    const OpcionesServidor o = leerOpcionesServidor(
+        {"--admin", "9090", "--admin-token", "t", "--atraso", "60", "--sin-contacto", "120"});
+    EXPECT_EQ(o.error, "");
+    EXPECT_EQ(o.adminToken, "t");
+    EXPECT_EQ(o.umbrales.atraso, 60);
+    EXPECT_EQ(o.umbrales.sinContacto, 120);
+    const OpcionesServidor revision = leerOpcionesServidor({"--base", "c.db", "--revisar"});
+    EXPECT_EQ(revision.error, "");
+    EXPECT_TRUE(revision.revisar);
+    EXPECT_EQ(revision.umbrales.atraso, 600);  // by default
+    EXPECT_EQ(revision.umbrales.sinContacto, 600);
+}
+
 TEST(OpcionesServidor, UnaLineaEquivocadaDiceQueFalla) {
     const struct {
         std::vector<std::string> argumentos;
@@ -70,7 +93,14 @@ TEST(OpcionesServidor, UnaLineaEquivocadaDiceQueFalla) {
         {{"--alta-nodo", "90012345600001"},
          "El registro de nodos necesita --base: sin ella se perderia al terminar"},
         {{"--base", "c.db", "--nodos", "--baja-nodo", "9"},
-         "--alta-nodo, --baja-nodo y --nodos van solas"},
+         "--alta-nodo, --baja-nodo, --nodos y --revisar van solas"},
+        {{"--base", "c.db", "--nodos", "--revisar"},
+         "--alta-nodo, --baja-nodo, --nodos y --revisar van solas"},
+        {{"--revisar"}, "--revisar necesita --base: lee lo que anoto el servidor"},
+        {{"--admin-token", "t"}, "--admin-token va con --admin"},
+        {{"--admin", "127.0.0.1:"}, "Valor no valido para --admin: 127.0.0.1:"},
+        {{"--admin", ":9090"}, "Valor no valido para --admin: :9090"},
+        {{"--atraso", "0"}, "Valor no valido para --atraso: 0"},
         {{"--base", "c.db", "--nombre", "x"}, "--nombre solo va con --alta-nodo"},
         {{"--retencion", "-1"}, "Valor no valido para --retencion: -1"},
     };

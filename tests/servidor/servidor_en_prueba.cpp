@@ -200,7 +200,8 @@ std::string cuerpoDe(const Intercambio& i) {
 void ServidorEnPrueba::SetUp() {
     RegionalPorDefecto::SetUp();
     asegurarAplicacion();
-    almacen = std::make_unique<AlmacenSqlite>(rutaAlmacen());
+    sqlite = std::make_unique<AlmacenSqlite>(rutaAlmacen());
+    almacen = std::make_unique<AlmacenCompartido>(*sqlite);
     reiniciar(AjustesServicio{});
 }
 
@@ -208,6 +209,7 @@ void ServidorEnPrueba::TearDown() {
     servidor.reset();
     servicio.reset();
     almacen.reset();
+    sqlite.reset();
     RegionalPorDefecto::TearDown();
 }
 
@@ -221,7 +223,12 @@ void ServidorEnPrueba::reiniciar(const AjustesServicio& ajustes) {
 
 Intercambio ServidorEnPrueba::intercambiar(const std::string& bytes,
                                            std::chrono::milliseconds espera) {
-    return intercambiarALaVez({{servidor->puerto(), bytes}}, espera).front();
+    return intercambiarCon(servidor->puerto(), bytes, espera);
+}
+
+Intercambio ServidorEnPrueba::intercambiarCon(quint16 puerto, const std::string& bytes,
+                                              std::chrono::milliseconds espera) {
+    return intercambiarALaVez({{puerto, bytes}}, espera).front();
 }
 
 std::string ServidorEnPrueba::registrar(const std::string& nodo) {

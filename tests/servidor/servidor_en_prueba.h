@@ -14,6 +14,7 @@
 #include "apoyo/base_temporal.h"
 #include "apoyo/filas_de_texto.h"
 #include "apoyo/regional_por_defecto.h"
+#include "servidor/almacen_compartido.h"
 #include "servidor/almacen_sqlite.h"
 #include "servidor/servidor_central.h"
 
@@ -85,6 +86,9 @@ class ServidorEnPrueba : public RegionalPorDefecto {
     // Sends the bytes and reads until the server closes or `espera` has passed.
     Intercambio intercambiar(const std::string& bytes,
                              std::chrono::milliseconds espera = std::chrono::seconds(10));
+    // The same with another listener of this process, on `puerto`.
+    Intercambio intercambiarCon(quint16 puerto, const std::string& bytes,
+                                std::chrono::milliseconds espera = std::chrono::seconds(10));
     // The request `r` of `nodo`, signed at the relay's time when the node is registered.
     Intercambio pedir(const std::string& r, const std::string& nodo, const std::string& dato = "");
     // setData of these rows from `nodo`: the "valor" of each confirmation.
@@ -101,6 +105,8 @@ class ServidorEnPrueba : public RegionalPorDefecto {
     std::map<std::string, std::string> claves;
     std::string ultimoNonce;  // of the last signed request
     CarpetaTemporal carpeta;
+    std::unique_ptr<AlmacenCentral> sqlite;
+    // The SQLite store, shared by the test's thread, the relay's thread and an admin side.
     std::unique_ptr<AlmacenCentral> almacen;
     std::unique_ptr<ServicioCentral> servicio;
     std::unique_ptr<ServidorCentral> servidor;
