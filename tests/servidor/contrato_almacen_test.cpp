@@ -132,6 +132,53 @@ TEST_P(Contrato, ElRegistroDeNodosGuardaClavesYNombres) {
     EXPECT_EQ(abrir()->claveDe(kB), "clave-b");  // another connection sees it
 }
 
+// What two relays saw of a node adds up: the later times win whichever writes last, counts are
+// added, the latest health and refusals are kept; the rows waiting count from their arrival.
+TEST_P(Contrato, LoVistoDeCadaNodoSeSumaEntreRelevos) {
+    almacen->registrarNodo(kA, "Norte", "k", kAhora);
+    almacen->guardar(filaDe(kB, 1, kA, "x"), kAhora + 10);
+    almacen->guardar(filaDe(kB, 2, kA, "y"), kAhora + 20);
+    almacen->entregar(kA, 1, 0, kAhora + 30);
+    ObservacionNodo reciente;
+    reciente.ultimaPeticion = reciente.ultimoSetData = kAhora + 100;
+    reciente.enviadas = reciente.enviadasDia = 3;
+    reciente.dia = 45000;
+    reciente.salud = SaludNodo{
+        kAhora + 100, {4, 5, 1, ErrorReportado{13, 1700000000, "setData", "sin \"conexion\""}}};
+    reciente.rechazos = {{kAhora + 90, "Origen ajeno"}};
+    reciente.rechazosTotal = 1;
+    ObservacionNodo anterior;
+    anterior.ultimaPeticion = anterior.ultimoGetData = kAhora + 50;
+    anterior.enviadas = anterior.enviadasDia = 2;
+    anterior.dia = 45000;
+    anterior.salud = SaludNodo{kAhora + 50, {9, 9, 9, std::nullopt}};
+    anterior.rechazos = {{kAhora + 40, "Tabla no es un numero"}};
+    anterior.rechazosTotal = 1;
+    almacen->anotarSeguimiento({{kA, reciente}});
+    abrir()->anotarSeguimiento({{kA, anterior}});  // another relay, writing late
+
+    const std::vector<FigurasNodo> figuras = almacen->figurasDeNodos(kAhora + 200);
+    ASSERT_EQ(figuras.size(), 1u);
+    const FigurasNodo& f = figuras[0];
+    EXPECT_EQ(f.nodo, kA);
+    EXPECT_TRUE(f.registrado);
+    EXPECT_EQ(f.ultimaPeticion, kAhora + 100);
+    EXPECT_EQ(f.ultimoGetData, kAhora + 50);
+    EXPECT_EQ(f.ultimoSetData, kAhora + 100);
+    EXPECT_EQ(f.enviadasTotal, 5);
+    EXPECT_EQ(f.rechazos, 2);
+    ASSERT_TRUE(f.ultimoRechazo);
+    EXPECT_EQ(f.ultimoRechazo->motivo, "Origen ajeno");
+    ASSERT_TRUE(f.salud);
+    EXPECT_EQ(f.salud->salud, reciente.salud->salud);
+    EXPECT_EQ(f.pendientes, 2);
+    EXPECT_EQ(f.pendienteMasAntigua, kAhora + 10);
+    EXPECT_EQ(f.entregadasSinAcuse, 1);
+    const std::vector<RechazoNodo> rechazos = almacen->rechazosDe(kA);
+    ASSERT_EQ(rechazos.size(), 2u);
+    EXPECT_EQ(rechazos[0].motivo, "Tabla no es un numero");  // the latest written first
+}
+
 TEST_P(Contrato, LaRetencionBorraLoAcusadoAntesDeSuFechaEnLotes) {
     for (long i = 1; i <= 5; ++i) almacen->guardar(filaDe(kA, i, kServidorCentral, "x"), kAhora);
     almacen->guardar(filaDe(kA, 6, kB, "sin acuse"), kAhora);
