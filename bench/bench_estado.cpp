@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <string>
 
-#include "servidor/almacen_central.h"
+#include "servidor/almacen_sqlite.h"
 #include "servidor/seguimiento_nodos.h"
 #include "servidor/vistas_estado.h"
 
@@ -38,7 +38,7 @@ AlmacenCentral& almacen() {
         (std::filesystem::temp_directory_path() / "bench_estado.db").string();
     static AlmacenCentral* almacen = [] {
         std::filesystem::remove(ruta);
-        auto* a = new AlmacenCentral(ruta);
+        auto* a = new AlmacenSqlite(ruta);
         SeguimientoNodos visto;
         long id = 0;
         for (int i = 0; i < kNodos; ++i) {

@@ -10,6 +10,7 @@
 
 #include "comun/windows1252.h"
 #include "http/clshttp.h"
+#include "servidor/almacen_sqlite.h"
 #include "servidor/servicio_central.h"
 
 namespace {
@@ -54,7 +55,7 @@ struct Relevo {
         for (const char* sufijo : {"", "-wal", "-shm"}) std::filesystem::remove(ruta + sufijo);
     }
     std::string ruta;
-    AlmacenCentral almacen{ruta};
+    AlmacenSqlite almacen{ruta};
     ServicioCentral servicio{almacen, [] {
                                  AjustesServicio a;
                                  a.abierto = true;

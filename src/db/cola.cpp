@@ -191,9 +191,12 @@ void DAO_Conexion::eliminarEnviados() {
     grupo.abrir();
     comando("DELETE FROM COMUNICACIONES WHERE ENVIADO = TRUE AND Destino <> '" + nodo +
             "' AND (DESTINO <> '0' AND ORIGEN <> '0') ");
+    // The receipt is looked up by its Campo1 (its index): `+ 0` keeps SQLite from walking every
+    // unsent receipt by the index on Enviado instead, for each applied record, which held the
+    // write lock for seconds once a few thousand receipts waited to be sent.
     comando("DELETE FROM COMUNICACIONES WHERE ENVIADO = TRUE AND Destino = '" + nodo +
             "' AND FUNCION = 'X' AND NOT EXISTS (SELECT A.ID FROM COMUNICACIONES AS A WHERE "
             "A.SERVICIO = 0 AND "
-            "A.ENVIADO = FALSE AND A.CAMPO1 = COMUNICACIONES.CAMPO40) ");
+            "A.ENVIADO + 0 = FALSE AND A.CAMPO1 = COMUNICACIONES.CAMPO40) ");
     grupo.confirmar();
 }

@@ -1,22 +1,22 @@
 #include "servidor/administracion.h"
 
-Administracion::Administracion(AlmacenCentral& almacen, ServicioCentral& servicio,
+Administracion::Administracion(AlmacenCentral& almacen, std::vector<ServicioCentral*> servicios,
                                ServidorCentral& servidor, AjustesAdmin ajustes,
                                ServidorCentral::Bitacora bitacora, RelojCentral reloj)
     : almacen_(almacen),
-      servicio_(servicio),
+      servicios_(std::move(servicios)),
       servidor_(servidor),
       bitacora_(std::move(bitacora)),
       vistas_(almacen, seguimiento_, metricas_, std::move(ajustes), std::move(reloj)),
       listener_(vistas_) {
-    servicio_.fijarSeguimiento(&seguimiento_);
+    for (ServicioCentral* servicio : servicios_) servicio->fijarSeguimiento(&seguimiento_);
     servidor_.fijarMetricas(&metricas_);
     QObject::connect(&volcado_, &QTimer::timeout, [this] { volcar(); });
     volcado_.start(kVolcado);
 }
 
 Administracion::~Administracion() {
-    servicio_.fijarSeguimiento(nullptr);
+    for (ServicioCentral* servicio : servicios_) servicio->fijarSeguimiento(nullptr);
     servidor_.fijarMetricas(nullptr);
     volcar();
 }

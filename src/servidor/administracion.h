@@ -15,11 +15,12 @@ class Administracion {
   public:
     static constexpr std::chrono::seconds kVolcado{1};
 
-    // Starts noting what `servicio` sees and `servidor` answers; `bitacora` hears of a failed
-    // write (what was seen is then kept for the next one).
-    Administracion(AlmacenCentral& almacen, ServicioCentral& servicio, ServidorCentral& servidor,
-                   AjustesAdmin ajustes, ServidorCentral::Bitacora bitacora,
-                   RelojCentral reloj = segundosDelSistema);
+    // Starts noting what the `servicios` (one per thread of the relay) see and `servidor`
+    // answers; `bitacora` hears of a failed write (what was seen is then kept for the next one).
+    // `almacen` is used on this object's thread only.
+    Administracion(AlmacenCentral& almacen, std::vector<ServicioCentral*> servicios,
+                   ServidorCentral& servidor, AjustesAdmin ajustes,
+                   ServidorCentral::Bitacora bitacora, RelojCentral reloj = segundosDelSistema);
     // Writes what is still unwritten, and stops noting.
     ~Administracion();
     Administracion(const Administracion&) = delete;
@@ -35,7 +36,7 @@ class Administracion {
     void volcar();
 
     AlmacenCentral& almacen_;
-    ServicioCentral& servicio_;
+    std::vector<ServicioCentral*> servicios_;
     ServidorCentral& servidor_;
     ServidorCentral::Bitacora bitacora_;
     SeguimientoNodos seguimiento_;

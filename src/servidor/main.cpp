@@ -13,6 +13,7 @@
 #include "comun/archivo_privado.h"
 #include "senales/senales_terminacion.h"
 #include "servidor/administracion.h"
+#include "servidor/almacen_compartido.h"
 #include "servidor/opciones_servidor.h"
 #include "servidor/ordenes_nodos.h"
 #include "servidor/retiro_periodico.h"
@@ -27,26 +28,34 @@ void anotar(const std::string& linea) {
               << std::endl;
 }
 
-std::string descripcion(const OpcionesServidor& o) {
-    std::string d = o.base.empty() ? "en memoria" : "base " + o.base;
+std::string descripcion(const OpcionesServidor& o, std::size_t hilos) {
+    std::string d = o.base.empty()           ? "en memoria"
+                    : esBasePostgres(o.base) ? "PostgreSQL"
+                                             : "base " + o.base;
+    d += ", " + std::to_string(hilos) + (hilos == 1 ? " hilo" : " hilos");
     d += o.certificado.empty() ? ", sin TLS" : ", TLS";
     if (o.servicio.abierto) d += ", abierto";
     if (o.falla != Falla::Ninguna) d += ", falla " + std::string(nombreFalla(o.falla));
     return d;
 }
 
-std::unique_ptr<AlmacenCentral> abrirAlmacen(const std::string& base) {
+// The store's connections: the first one, already open, and one more for each further thread.
+std::vector<std::unique_ptr<AlmacenCentral>> abrirAlmacenes(const std::string& base, int hilos) {
+    std::vector<std::unique_ptr<AlmacenCentral>> almacenes;
     try {
-        return std::make_unique<AlmacenCentral>(base);
+        while (static_cast<int>(almacenes.size()) < hilos) almacenes.push_back(abrirAlmacen(base));
     } catch (const std::exception& e) {
-        std::cerr << "No se puede abrir la base " << base << ": " << e.what() << std::endl;
-        return nullptr;
+        std::cerr << "No se puede abrir la base " << (esBasePostgres(base) ? "PostgreSQL" : base)
+                  << ": " << e.what() << std::endl;
+        almacenes.clear();
     }
+    return almacenes;
 }
 
 // The admin side of --admin, listening; nothing (and a message) when it cannot be.
 std::unique_ptr<Administracion> administrar(const OpcionesServidor& o, AlmacenCentral& almacen,
-                                            ServicioCentral& servicio, ServidorCentral& servidor) {
+                                            const std::vector<ServicioCentral*>& servicios,
+                                            ServidorCentral& servidor) {
     QHostAddress direccion;
     if (!direccion.setAddress(QString::fromStdString(o.admin->first))) {
         std::cerr << "Direccion no valida para --admin: " << o.admin->first << std::endl;
@@ -69,7 +78,7 @@ std::unique_ptr<Administracion> administrar(const OpcionesServidor& o, AlmacenCe
                   << std::endl;
         return nullptr;
     }
-    auto admin = std::make_unique<Administracion>(almacen, servicio, servidor, ajustes, anotar);
+    auto admin = std::make_unique<Administracion>(almacen, servicios, servidor, ajustes, anotar);
     if (!admin->escuchar(direccion, o.admin->second)) {
         std::cerr << "No se puede escuchar en " << o.admin->first << ":" << o.admin->second << ": "
                   << admin->error() << std::endl;
@@ -79,12 +88,25 @@ std::unique_ptr<Administracion> administrar(const OpcionesServidor& o, AlmacenCe
     return admin;
 }
 
-int escucharYServir(const OpcionesServidor& o, AlmacenCentral& almacen, QCoreApplication& app) {
+int escucharYServir(const OpcionesServidor& o, QCoreApplication& app) {
     QHostAddress direccion;
     if (!direccion.setAddress(QString::fromStdString(o.direccion)))
         return std::cerr << "Direccion no valida: " << o.direccion << std::endl, 2;
-    ServicioCentral servicio(almacen, o.servicio);
-    ServidorCentral servidor(servicio, anotar);
+    const std::vector<std::unique_ptr<AlmacenCentral>> almacenes =
+        abrirAlmacenes(o.base, hilosDe(o));
+    if (almacenes.empty()) return 2;
+    // The first connection is shared with the admin side, on the event loop's thread.
+    const auto compartido = std::make_unique<AlmacenCompartido>(*almacenes.front());
+    const auto nonces = std::make_shared<NoncesVistos>();
+    std::vector<std::unique_ptr<ServicioCentral>> servicios;
+    std::vector<ServicioCentral*> punteros;
+    for (std::size_t i = 0; i < almacenes.size(); ++i) {
+        AlmacenCentral& almacen = i == 0 ? *compartido : *almacenes[i];
+        servicios.push_back(
+            std::make_unique<ServicioCentral>(almacen, o.servicio, segundosDelSistema, nonces));
+        punteros.push_back(servicios.back().get());
+    }
+    ServidorCentral servidor(punteros, anotar);
     servidor.fijarLimites(o.limites);
     servidor.fijarFalla(o.falla);
     servidor.fijarPausa(std::chrono::milliseconds(o.pausaMs));
@@ -101,14 +123,14 @@ int escucharYServir(const OpcionesServidor& o, AlmacenCentral& almacen, QCoreApp
         return 2;
     }
     std::cout << "servidor-central escuchando en " << o.direccion << ":" << servidor.puerto()
-              << " (" << descripcion(o) << ")" << std::endl;
+              << " (" << descripcion(o, punteros.size()) << ")" << std::endl;
     if (o.servicio.abierto)
         std::cout << "ATENCION: --abierto: atiende peticiones sin firma y filas para nodos no "
                      "registrados; solo para pruebas y demostraciones"
                   << std::endl;
     std::unique_ptr<Administracion> admin;
-    if (o.admin && !(admin = administrar(o, almacen, servicio, servidor))) return 2;
-    RetiroPeriodico retiro(servicio, anotar);
+    if (o.admin && !(admin = administrar(o, *compartido, punteros, servidor))) return 2;
+    RetiroPeriodico retiro(servidor.trabajadores(), anotar);
     terminarConSenales(app);
     const int resultado = app.exec();
     anotar("servidor-central detenido");
@@ -123,26 +145,28 @@ int main(int argc, char** argv) {
     if (o.ayuda) return std::cout << kUsoServidor, 0;
     if (!o.error.empty()) return std::cerr << o.error << "\n\n" << kUsoServidor, 2;
     QCoreApplication aplicacion(argc, argv);
-    // A check that finds no store says so as unknown (3), rather than judge an empty new one.
-    if (o.revisar && !std::filesystem::exists(o.base))
-        return std::cerr << "No existe la base " << o.base << std::endl, 3;
-    const std::unique_ptr<AlmacenCentral> almacen = abrirAlmacen(o.base);
-    if (!almacen) return o.revisar ? 3 : 2;
     if (o.revisar) {
+        // A check that finds no store says so as unknown (3), rather than judge an empty new one.
+        if (!esBasePostgres(o.base) && !std::filesystem::exists(o.base))
+            return std::cerr << "No existe la base " << o.base << std::endl, 3;
+        const auto almacenes = abrirAlmacenes(o.base, 1);
+        if (almacenes.empty()) return 3;
         try {
-            return revisarNodos(*almacen, o.umbrales, segundosDelSistema(), std::cout);
+            return revisarNodos(*almacenes.front(), o.umbrales, segundosDelSistema(), std::cout);
         } catch (const std::exception& e) {
             return std::cerr << "No se pudo leer la base: " << e.what() << std::endl, 3;
         }
     }
     if (o.orden != OrdenNodos::Ninguna) {
+        const auto almacenes = abrirAlmacenes(o.base, 1);
+        if (almacenes.empty()) return 2;
         try {
-            return ejecutarOrdenNodos(o, *almacen, std::cout, std::cerr);
+            return ejecutarOrdenNodos(o, *almacenes.front(), std::cout, std::cerr);
         } catch (const std::exception& e) {
             return std::cerr << "No se pudo cambiar el registro de nodos: " << e.what()
                              << std::endl,
                    2;
         }
     }
-    return escucharYServir(o, *almacen, aplicacion);
+    return escucharYServir(o, aplicacion);
 }

@@ -2,6 +2,7 @@
 
 bool NoncesVistos::anotar(const std::string& nodo, const std::string& nonce, double caduca,
                           double ahora) {
+    std::lock_guard<std::mutex> cerrojo(mutex_);
     while (!porCaducidad_.empty() && porCaducidad_.begin()->first < ahora) {
         vistos_.erase(porCaducidad_.begin()->second);
         porCaducidad_.erase(porCaducidad_.begin());

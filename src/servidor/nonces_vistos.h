@@ -1,8 +1,10 @@
 // The nonces of the signed requests the relay accepted lately, so that a request sent again
-// (replayed) is refused while its time is still within the window.
+// (replayed) is refused while its time is still within the window. Shared by the relay's
+// threads.
 #pragma once
 
 #include <map>
+#include <mutex>
 #include <set>
 #include <string>
 #include <utility>
@@ -14,6 +16,7 @@ class NoncesVistos {
     bool anotar(const std::string& nodo, const std::string& nonce, double caduca, double ahora);
 
   private:
+    std::mutex mutex_;
     std::set<std::pair<std::string, std::string>> vistos_;
     std::multimap<double, std::pair<std::string, std::string>> porCaducidad_;
 };

@@ -4,6 +4,8 @@
 #include <functional>
 #include <map>
 
+#include "servidor/almacen_central.h"
+
 const char* const kUsoServidor =
     "Uso: servidor-central [opciones]\n"
     "       servidor-central --base RUTA --alta-nodo IDSYA [--nombre TEXTO]\n"
@@ -19,6 +21,11 @@ const char* const kUsoServidor =
     "  --base RUTA        guarda las filas y el registro de nodos en esta base SQLite, que se\n"
     "                     crea si no existe (guarda las claves: solo para su usuario y grupo);\n"
     "                     sin ella todo vive en memoria y se pierde al detenerlo\n"
+    "  --base postgresql://USUARIO@SERVIDOR/BASE  (o \"host=/run/postgresql dbname=BASE\")\n"
+    "                     los guarda en PostgreSQL: varios servidor-central pueden atender a la\n"
+    "                     vez sobre la misma base, en una o varias maquinas; crea sus tablas\n"
+    "  --hilos N          peticiones atendidas a la vez, cada una con su conexion a la base\n"
+    "                     (predeterminado 16 con PostgreSQL; SQLite admite un solo escritor: 1)\n"
     "  --certificado PEM  con --llave: atiende en TLS con este certificado (y la cadena que\n"
     "  --llave PEM          le siga en el archivo) y su llave privada\n"
     "  --abierto          acepta peticiones sin firma y filas para nodos no registrados: solo\n"
@@ -126,6 +133,8 @@ std::string revisar(const OpcionesServidor& o, int ordenes) {
     if (o.orden != OrdenNodos::Ninguna && o.base.empty())
         return "El registro de nodos necesita --base: sin ella se perderia al terminar";
     if (!o.nombre.empty() && o.orden != OrdenNodos::Alta) return "--nombre solo va con --alta-nodo";
+    if (o.hilos > 1 && !esBasePostgres(o.base))
+        return "--hilos mayor que 1 pide una base PostgreSQL: SQLite admite un solo escritor";
     return "";
 }
 
@@ -135,6 +144,7 @@ const std::map<std::string, Lector>& opcionesConValor() {
          numero(0, 65535, [](auto& o, long n) { o.puerto = static_cast<std::uint16_t>(n); })},
         {"--direccion", [](auto& o, const std::string& v) { return !(o.direccion = v).empty(); }},
         {"--base", [](auto& o, const std::string& v) { return !(o.base = v).empty(); }},
+        {"--hilos", numero(1, 256, [](auto& o, long n) { o.hilos = static_cast<int>(n); })},
         {"--lote",
          numero(1, 100000, [](auto& o, long n) { o.servicio.lote = static_cast<int>(n); })},
         {"--reentrega",
@@ -170,6 +180,11 @@ const std::map<std::string, Lector>& opcionesConValor() {
 }
 
 }  // namespace
+
+int hilosDe(const OpcionesServidor& o) {
+    if (o.hilos > 0) return o.hilos;
+    return esBasePostgres(o.base) ? 16 : 1;
+}
 
 OpcionesServidor leerOpcionesServidor(const std::vector<std::string>& argumentos) {
     OpcionesServidor o;

@@ -19,7 +19,8 @@ enum class OrdenNodos { Ninguna, Alta, Baja, Lista };
 struct OpcionesServidor {
     std::string direccion = "127.0.0.1";
     std::uint16_t puerto = 80;
-    std::string base;  // empty: in memory
+    std::string base;  // empty: SQLite in memory; a path: a SQLite file; or PostgreSQL's
+    int hilos = 0;     // threads serving requests, each with its store connection (0: the default)
     AjustesServicio servicio;
     LimitesConexion limites;
     std::string certificado;  // with `llave`: TLS
@@ -39,5 +40,9 @@ struct OpcionesServidor {
 };
 
 OpcionesServidor leerOpcionesServidor(const std::vector<std::string>& argumentos);
+
+// The threads that serve requests: those asked for, or by default 16 on PostgreSQL and 1 on
+// SQLite, which has one writer.
+int hilosDe(const OpcionesServidor& opciones);
 
 extern const char* const kUsoServidor;

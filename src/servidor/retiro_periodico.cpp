@@ -2,9 +2,10 @@
 
 #include <cmath>
 
-RetiroPeriodico::RetiroPeriodico(ServicioCentral& servicio, ServidorCentral::Bitacora bitacora,
+RetiroPeriodico::RetiroPeriodico(TrabajadoresCentral& trabajadores,
+                                 ServidorCentral::Bitacora bitacora,
                                  std::chrono::milliseconds intervalo)
-    : servicio_(servicio), bitacora_(std::move(bitacora)) {
+    : trabajadores_(trabajadores), bitacora_(std::move(bitacora)) {
     QObject::connect(&intervalo_, &QTimer::timeout, [this] { empezar(); });
     intervalo_.start(intervalo);
     empezar();
@@ -18,19 +19,27 @@ void RetiroPeriodico::empezar() {
 }
 
 void RetiroPeriodico::lote() {
-    long retiradas = 0;
-    try {
-        retiradas = servicio_.retirarAcusadas(kLote);
-    } catch (const std::exception& e) {
-        if (bitacora_) bitacora_(std::string("retiro de filas acusadas: ") + e.what());
-    }
+    trabajadores_.encargar([this, vivo = std::weak_ptr<int>(vivo_)](ServicioCentral& servicio) {
+        long retiradas = 0;
+        std::string error;
+        try {
+            retiradas = servicio.retirarAcusadas(kLote);
+        } catch (const std::exception& e) {
+            error = e.what();
+        }
+        const double dias = servicio.ajustes().retencionDias;
+        return [this, vivo, retiradas, error, dias] {
+            if (!vivo.expired()) loteHecho(retiradas, error, dias);
+        };
+    });
+}
+
+void RetiroPeriodico::loteHecho(long retiradas, const std::string& error, double dias) {
+    if (!error.empty() && bitacora_) bitacora_("retiro de filas acusadas: " + error);
     retiradas_ += retiradas;
-    if (retiradas == kLote) {
-        QTimer::singleShot(0, &intervalo_, [this] { lote(); });
-        return;
-    }
+    if (retiradas == kLote) return lote();
     enCurso_ = false;
     if (retiradas_ > 0 && bitacora_)
         bitacora_("retiradas " + std::to_string(retiradas_) + " filas acusadas hace mas de " +
-                  std::to_string(std::lround(servicio_.ajustes().retencionDias)) + " dias");
+                  std::to_string(std::lround(dias)) + " dias");
 }

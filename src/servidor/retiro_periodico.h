@@ -1,20 +1,21 @@
 // The retention of the relay's store: every so often the rows acknowledged longer ago than the
-// retention are deleted, a small batch per transaction with the event loop running between
-// batches, so that requests are served meanwhile.
+// retention are deleted, a small batch per transaction, each batch a job for the relay's threads,
+// so that requests are served meanwhile and no lock is held long.
 #pragma once
 
 #include <QTimer>
 #include <chrono>
+#include <memory>
 
-#include "servidor/servicio_central.h"
 #include "servidor/servidor_central.h"
+#include "servidor/trabajadores_central.h"
 
 class RetiroPeriodico {
   public:
     static constexpr int kLote = 500;  // rows per transaction
 
-    // Starts a round now and then every `intervalo`.
-    RetiroPeriodico(ServicioCentral& servicio, ServidorCentral::Bitacora bitacora,
+    // Starts a round now and then every `intervalo`, on the threads of `trabajadores`.
+    RetiroPeriodico(TrabajadoresCentral& trabajadores, ServidorCentral::Bitacora bitacora,
                     std::chrono::milliseconds intervalo = std::chrono::minutes(10));
 
     // Whether a round is running.
@@ -23,10 +24,13 @@ class RetiroPeriodico {
   private:
     void empezar();
     void lote();
+    void loteHecho(long retiradas, const std::string& error, double dias);
 
-    ServicioCentral& servicio_;
+    TrabajadoresCentral& trabajadores_;
     ServidorCentral::Bitacora bitacora_;
     QTimer intervalo_;
     bool enCurso_ = false;
     long retiradas_ = 0;
+    // A batch that ends after this object is gone finds it expired and does nothing.
+    std::shared_ptr<int> vivo_ = std::make_shared<int>(0);
 };

@@ -1,9 +1,10 @@
 // What the relay sees of each node as it serves (requests, the health they carry, rows taken,
 // refusals), gathered in memory and written to the store in one transaction every so often, so
-// that a request never pays a transaction of its own for it.
+// that a request never pays a transaction of its own for it. The relay's threads note at once.
 #pragma once
 
 #include <map>
+#include <mutex>
 #include <string>
 
 #include "servidor/almacen_central.h"
@@ -26,8 +27,9 @@ class SeguimientoNodos {
     // Writes what was seen since the last time in one transaction, and forgets it; when the
     // store fails it is kept for the next time (and the error raised).
     void volcar(AlmacenCentral& almacen);
-    bool vacio() const { return vistas_.empty(); }
+    bool vacio() const;
 
   private:
+    mutable std::mutex mutex_;
     std::map<std::string, ObservacionNodo> vistas_;
 };

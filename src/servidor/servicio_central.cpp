@@ -51,9 +51,10 @@ std::optional<std::string> texto(const DiccionarioJson& fila, std::string_view n
     return v->escalar().textoONulo();
 }
 
-// A whole number of 32 bits written with digits only.
+// A whole number written with digits only: of 32 bits (a node's IDs), or of 64 (the relay's).
+template <typename Entero = int32_t>
 std::optional<long> entero(const std::string& texto) {
-    int32_t valor = 0;
+    Entero valor = 0;
     const auto [fin, e] = std::from_chars(texto.data(), texto.data() + texto.size(), valor);
     if (texto.empty() || texto[0] == '-' || e != std::errc() || fin != texto.data() + texto.size())
         return std::nullopt;
@@ -164,8 +165,8 @@ double segundosDelSistema() {
 }
 
 ServicioCentral::ServicioCentral(AlmacenCentral& almacen, AjustesServicio ajustes,
-                                 RelojCentral reloj)
-    : almacen_(almacen), ajustes_(ajustes), reloj_(std::move(reloj)) {}
+                                 RelojCentral reloj, std::shared_ptr<NoncesVistos> nonces)
+    : almacen_(almacen), ajustes_(ajustes), reloj_(std::move(reloj)), nonces_(std::move(nonces)) {}
 
 std::optional<RespuestaServicio> ServicioCentral::revisarCabeceras(const LectorPeticion& peticion) {
     FirmaPeticion firma;
@@ -290,7 +291,7 @@ std::optional<ServicioCentral::Respuesta> ServicioCentral::autenticar(
     if (!peticionFirmada(revisado.clave, peticion.metodo(), peticion.ruta(), firma,
                          peticion.cuerpo()))
         return rechazar(nodo, {403, "Firma no valida para el nodo " + nodo, ""});
-    if (!nonces_.anotar(nodo, firma.nonce, firma.tiempo + ajustes_.margenFirmaSegundos, reloj_()))
+    if (!nonces_->anotar(nodo, firma.nonce, firma.tiempo + ajustes_.margenFirmaSegundos, reloj_()))
         return rechazar(nodo, {403, "Peticion repetida: su nonce ya se uso", ""});
     firmante = {revisado.clave, firma.nonce};
     return std::nullopt;
@@ -373,7 +374,7 @@ std::string ServicioCentral::motivoDeRechazo(const FilaCentral& fila, const std:
             return "Destino " + fila.destino + " no es un nodo registrado";
     }
     if (!esAcuse(fila)) return "";
-    const std::optional<long> id = entero(fila.campos[0]);
+    const std::optional<long> id = entero<int64_t>(fila.campos[0]);
     if (!id || almacen_.acusar(nodo, *id, reloj_()) == ResultadoAcuse::Ajeno)
         return "Acuse de un registro que no es para " + nodo + ": " + fila.campos[0];
     return "";

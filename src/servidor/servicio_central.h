@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -43,8 +44,11 @@ class ServicioCentral {
     // more behind them, receipts among them.
     static constexpr long kFilasEnvioLleno = 50;
 
+    // One service works one store connection, on one thread at a time. The services of one
+    // relay share `nonces`, so that a request replayed to another thread is refused too.
     ServicioCentral(AlmacenCentral& almacen, AjustesServicio ajustes,
-                    RelojCentral reloj = segundosDelSistema);
+                    RelojCentral reloj = segundosDelSistema,
+                    std::shared_ptr<NoncesVistos> nonces = std::make_shared<NoncesVistos>());
 
     // Once the headers are in, before the body is read: the refusal (403) of a request whose
     // signature is missing, malformed, from a node not registered or out of the time window;
@@ -94,7 +98,7 @@ class ServicioCentral {
     AlmacenCentral& almacen_;
     AjustesServicio ajustes_;
     RelojCentral reloj_;
-    NoncesVistos nonces_;
+    std::shared_ptr<NoncesVistos> nonces_;
     SeguimientoNodos* seguimiento_ = nullptr;
 };
 

@@ -1,5 +1,6 @@
 #include "servidor/servidor_central.h"
 
+#include <QPointer>
 #include <QSslSocket>
 #include <QTcpServer>
 #include <QTimer>
@@ -11,6 +12,10 @@ namespace {
 constexpr std::string_view kBasura = "\x16\x03\x01\x02 ### sin linea de estado ### \xff\xfe";
 // What the socket reads ahead of the request reader: the rest waits in the system's buffers.
 constexpr qint64 kBufferLectura = 64 * 1024;
+// Connections the system may hold for the relay before it takes them (Qt's default is 50): a
+// thousand branches connect in bursts, and a connection the queue drops waits a second to try
+// again.
+constexpr int kColaDeEscucha = 1024;
 
 // What a connection tells the relay: that its headers are in, and that it has ended.
 struct AvisosSesion {
@@ -19,16 +24,18 @@ struct AvisosSesion {
 };
 
 // One accepted connection: reads the request, answers it (or fails as asked) and closes. The
-// relay is told when its headers are in, and when it ends, whichever way.
+// relay is told when its headers are in, and when it ends, whichever way. What needs the store
+// (the signature's key, the answer) is a job for the relay's threads; the connection reads no
+// more meanwhile, and takes the result back on the event loop, unless it has ended by then.
 class SesionCliente : public QObject {
   public:
-    SesionCliente(QTcpSocket* socket, ServicioCentral& servicio, Falla falla,
+    SesionCliente(QTcpSocket* socket, TrabajadoresCentral& trabajadores, Falla falla,
                   MetricasProceso* metricas, std::chrono::milliseconds pausa,
                   const LimitesConexion& limites, const ServidorCentral::Bitacora& bitacora,
                   AvisosSesion avisos)
         : QObject(socket->parent()),
           socket_(socket),
-          servicio_(servicio),
+          trabajadores_(trabajadores),
           falla_(falla),
           metricas_(metricas),
           bitacora_(bitacora),
@@ -65,11 +72,12 @@ class SesionCliente : public QObject {
     }
 
     void leer() {
+        if (revisando_) return;  // the rest waits in the socket until the headers are judged
         const QByteArray bytes = socket_->readAll();
-        if (lector_.estado() != EstadoPeticion::Incompleta || respondida_) return;
-        if (lector_.agregar(std::string_view(bytes.constData(), bytes.size())) ==
+        if (lector_->estado() != EstadoPeticion::Incompleta || respondida_) return;
+        if (lector_->agregar(std::string_view(bytes.constData(), bytes.size())) ==
             EstadoPeticion::Incompleta) {
-            if (lector_.cabecerasLeidas()) revisarCabeceras();
+            if (lector_->cabecerasLeidas()) revisarCabeceras();
             return;
         }
         if (cabeceras_.isActive()) avisos_.cabecerasLeidas();
@@ -84,20 +92,40 @@ class SesionCliente : public QObject {
         cabeceras_.stop();
         avisos_.cabecerasLeidas();
         if (falla_ != Falla::Ninguna) return;
-        if (const auto rechazo = servicio_.revisarCabeceras(lector_)) {
-            peticion_.stop();
-            respondida_ = true;
-            anotar(rechazo->resumen);
-            medir(rechazo->codigo);
-            enviarYCerrar(rechazo->http);
-        }
+        revisando_ = true;
+        encargar([lector = lector_](ServicioCentral& s) { return s.revisarCabeceras(*lector); },
+                 [this](std::optional<RespuestaServicio> rechazo) {
+                     revisando_ = false;
+                     if (!rechazo) return leer();
+                     peticion_.stop();
+                     respondida_ = true;
+                     anotar(rechazo->resumen);
+                     medir(rechazo->codigo);
+                     enviarYCerrar(rechazo->http);
+                 });
     }
 
     void responder() {
         respondida_ = true;
-        RespuestaServicio r;
-        if (fallaAtiendePeticion(falla_) || lector_.estado() == EstadoPeticion::Invalida)
-            r = servicio_.responder(lector_);
+        if (!fallaAtiendePeticion(falla_) && lector_->estado() != EstadoPeticion::Invalida)
+            return terminar({});
+        encargar([lector = lector_](ServicioCentral& s) { return s.responder(*lector); },
+                 [this](RespuestaServicio r) { terminar(std::move(r)); });
+    }
+
+    // Runs `trabajo` on a thread of the relay and `alTerminar` with its result back here, if
+    // this connection is still open by then.
+    template <typename Trabajo, typename AlTerminar>
+    void encargar(Trabajo trabajo, AlTerminar alTerminar) {
+        trabajadores_.encargar([yo = QPointer<SesionCliente>(this), trabajo = std::move(trabajo),
+                                alTerminar = std::move(alTerminar)](ServicioCentral& servicio) {
+            return [yo, alTerminar, resultado = trabajo(servicio)]() mutable {
+                if (yo) alTerminar(std::move(resultado));
+            };
+        });
+    }
+
+    void terminar(RespuestaServicio r) {
         const std::string nombre(nombreFalla(falla_));
         switch (falla_) {
             case Falla::Ninguna:
@@ -152,14 +180,16 @@ class SesionCliente : public QObject {
     }
 
     QTcpSocket* socket_;
-    ServicioCentral& servicio_;
+    TrabajadoresCentral& trabajadores_;
     Falla falla_;
     MetricasProceso* metricas_;
     std::chrono::steady_clock::time_point inicio_ = std::chrono::steady_clock::now();
     const ServidorCentral::Bitacora& bitacora_;
     AvisosSesion avisos_;
-    LectorPeticion lector_;
+    // Shared with the job that reads it, which may outlive the connection.
+    std::shared_ptr<LectorPeticion> lector_ = std::make_shared<LectorPeticion>();
     bool respondida_ = false;
+    bool revisando_ = false;
     QTimer cabeceras_;
     QTimer peticion_;
     QTimer goteo_;
@@ -175,6 +205,7 @@ class ServidorCentral::Escucha : public QTcpServer {
   public:
     explicit Escucha(const std::optional<QSslConfiguration>& tls) : tls_(tls) {
         setMaxPendingConnections(1);
+        setListenBacklogSize(kColaDeEscucha);
     }
 
   protected:
@@ -199,8 +230,10 @@ class ServidorCentral::Escucha : public QTcpServer {
     const std::optional<QSslConfiguration>& tls_;
 };
 
-ServidorCentral::ServidorCentral(ServicioCentral& servicio, Bitacora bitacora)
-    : servicio_(servicio), bitacora_(std::move(bitacora)), tcp_(std::make_unique<Escucha>(tls_)) {
+ServidorCentral::ServidorCentral(const std::vector<ServicioCentral*>& servicios, Bitacora bitacora)
+    : bitacora_(std::move(bitacora)),
+      trabajadores_(servicios),
+      tcp_(std::make_unique<Escucha>(tls_)) {
     QObject::connect(tcp_.get(), &QTcpServer::newConnection, tcp_.get(),
                      [this] { tomarConexiones(); });
     reintento_.setSingleShot(true);
@@ -256,7 +289,7 @@ void ServidorCentral::tomarConexiones() {
         ++abiertas_;
         const std::uint64_t numero = ++sesiones_;
         auto* sesion =
-            new SesionCliente(socket, servicio_, falla_, metricas_, pausa_, limites_, bitacora_,
+            new SesionCliente(socket, trabajadores_, falla_, metricas_, pausa_, limites_, bitacora_,
                               {[this, numero] { sinCabeceras_.erase(numero); },
                                [this, numero, direccion] { sesionTerminada(numero, direccion); }});
         sinCabeceras_[numero] = {std::chrono::steady_clock::now(),

@@ -1,6 +1,7 @@
 // The reference central relay on a TCP port, in plain text or TLS: one request per connection,
-// answered by the service and closed (or misbehaving as the fault mode asks), with caps on the
-// connections it holds and on the time a client takes to send its request.
+// answered by the service on one of the relay's threads and closed (or misbehaving as the fault
+// mode asks), with caps on the connections it holds and on the time a client takes to send its
+// request. The connections live on the event loop's thread; the store is worked on the others.
 #pragma once
 
 #include <QHostAddress>
@@ -13,10 +14,12 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "servidor/fallas.h"
 #include "servidor/metricas_proceso.h"
 #include "servidor/servicio_central.h"
+#include "servidor/trabajadores_central.h"
 
 // How much the relay gives its clients. Connections beyond `total` wait in the system's listen
 // queue (the relay stops accepting until one ends); while they wait, the oldest connection that
@@ -36,7 +39,12 @@ class ServidorCentral {
     // Receives one line per request served (or refused), for the relay's log.
     using Bitacora = std::function<void(const std::string&)>;
 
-    explicit ServidorCentral(ServicioCentral& servicio, Bitacora bitacora = {});
+    // One thread serves requests for each service (each with its own store connection), as many
+    // requests at once; the services outlive the relay.
+    explicit ServidorCentral(const std::vector<ServicioCentral*>& servicios,
+                             Bitacora bitacora = {});
+    explicit ServidorCentral(ServicioCentral& servicio, Bitacora bitacora = {})
+        : ServidorCentral(std::vector<ServicioCentral*>{&servicio}, std::move(bitacora)) {}
     ~ServidorCentral();
 
     // Listens on the address and port (0: a free port, see puerto()). False when it cannot,
@@ -57,6 +65,8 @@ class ServidorCentral {
 
     // The connections being served now.
     int conexiones() const { return abiertas_; }
+    // The relay's threads, for other work on the store (the retention).
+    TrabajadoresCentral& trabajadores() { return trabajadores_; }
 
   private:
     class Escucha;
@@ -67,7 +77,6 @@ class ServidorCentral {
     bool desalojar();
     void sesionTerminada(std::uint64_t numero, const std::string& direccion);
 
-    ServicioCentral& servicio_;
     Bitacora bitacora_;
     Falla falla_ = Falla::Ninguna;
     MetricasProceso* metricas_ = nullptr;
@@ -93,5 +102,6 @@ class ServidorCentral {
     QTimer reintento_;
     QTimer resumenDesalojo_;
     bool cerrando_ = false;
+    TrabajadoresCentral trabajadores_;
     std::unique_ptr<Escucha> tcp_;
 };

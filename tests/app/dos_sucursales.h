@@ -8,6 +8,8 @@
 #include "apoyo/filas_de_texto.h"
 #include "apoyo/regional_por_defecto.h"
 #include "nodo_prueba.h"
+#include "servidor/almacen_compartido.h"
+#include "servidor/almacen_sqlite.h"
 #include "servidor/servidor_central.h"
 
 // A relay that takes the nodes without keys and hands out again at once what was not
@@ -33,7 +35,8 @@ class DosSucursales : public RegionalPorDefecto {
 
     CarpetaTemporal carpeta1, carpeta2;
     double desfase = 0;  // how far the relay's clock is ahead of the system's, in seconds
-    AlmacenCentral almacen{""};
+    AlmacenSqlite sqlite{""};
+    AlmacenCompartido almacen{sqlite};  // the test's, the relay's and the admin's threads use it
     ServicioCentral servicio;
     ServidorCentral central{servicio};
     InterfazGrabadora interfaz1, interfaz2;

@@ -93,9 +93,9 @@ class CentralConOperador : public DosSucursales {
             escribirClave(carpeta->ruta(), clave);
         }
         ASSERT_TRUE(central.escuchar(QHostAddress::LocalHost, 0)) << central.error();
-        admin =
-            std::make_unique<Administracion>(almacen, servicio, central, AjustesAdmin{}, nullptr,
-                                             [this] { return segundosDelSistema() + desfase; });
+        admin = std::make_unique<Administracion>(almacen, std::vector{&servicio}, central,
+                                                 AjustesAdmin{}, nullptr,
+                                                 [this] { return segundosDelSistema() + desfase; });
         ASSERT_TRUE(admin->escuchar(QHostAddress::LocalHost, 0)) << admin->error();
         arrancarNodos(servidorLocal(central.puerto()));
     }

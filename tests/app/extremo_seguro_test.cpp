@@ -63,7 +63,7 @@ TEST_F(SucursalesConClaveYTls, LoQueUnaEncolaSeAplicaEnLaOtra) {
 TEST_F(SucursalesConClaveYTls, SinConfiarEnElCertificadoDelCentralNoSeEnviaNada) {
     const CertificadosPrueba otroNombre =
         crearCertificados(materiales.ruta(), "otro", "DNS:otro.example");
-    AlmacenCentral almacenPlano("");
+    AlmacenSqlite almacenPlano("");
     ServicioCentral servicioPlano(almacenPlano, AjustesServicio{});
     std::vector<std::string> peticionesPlanas;
     ServidorCentral plano(servicioPlano,

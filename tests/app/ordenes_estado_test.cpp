@@ -332,7 +332,7 @@ TEST_F(Estado, ReintentarYDescartarMientrasElNodoCorre) {
                        "ORDER BY IdCola");
     ASSERT_EQ(apartadas.size(), 2u);
 
-    AlmacenCentral almacen("");
+    AlmacenSqlite almacen("");
     ServicioCentral servicio(almacen, ajustesAbiertos());
     ServidorCentral central(servicio);
     ASSERT_TRUE(central.escuchar(QHostAddress::LocalHost, 0));

@@ -61,12 +61,16 @@ dependencias() {
     done
 }
 # The libraries come from Debian's packages; the maintainer scripts need adduser. The relay
-# needs no window.
+# needs no window, and of PostgreSQL only the client library (the server may be elsewhere).
 dependencias "$deb" adduser qt6-qpa-plugins libsqlite3-0 libqt6core6 libqt6network6 libqt6widgets6 \
     libedit2 libsystemd0
-dependencias "$central" adduser libsqlite3-0 libqt6core6 libqt6network6
+dependencias "$central" adduser libsqlite3-0 libqt6core6 libqt6network6 libpq5
 [[ "$(dpkg-deb --field "$central" Depends)" != *libqt6widgets6* ]] ||
     falla "sincronizador-central depende de Qt Widgets"
+[[ "$(dpkg-deb --field "$central" Depends)" != *postgresql* ]] ||
+    falla "sincronizador-central depende de un servidor PostgreSQL"
+[[ "$(dpkg-deb --field "$deb" Depends)" != *libpq5* ]] ||
+    falla "sincronizador depende de libpq5"
 [[ "$(dpkg-deb --field "$central" Replaces)" == "sincronizador (<< "* ]] ||
     falla "sincronizador-central no reemplaza al paquete que traia servidor-central"
 

@@ -34,7 +34,7 @@ class AdministracionDelCentral : public ServidorEnPrueba {
     }
     void abrir(const std::string& token) {
         admin.reset();
-        admin = std::make_unique<Administracion>(*almacen, *servicio, *servidor,
+        admin = std::make_unique<Administracion>(*almacen, std::vector{servicio.get()}, *servidor,
                                                  AjustesAdmin{{}, token}, nullptr,
                                                  [this] { return ahora; });
         ASSERT_TRUE(admin->escuchar(QHostAddress::LocalHost, 0)) << admin->error();
@@ -133,7 +133,7 @@ TEST(ServidorCentralAdministrado, LaRevisionSaleComoLosPluginsDeMonitoreo) {
     };
     const double ahora = segundosDelSistema();
     {
-        AlmacenCentral almacen(base);
+        AlmacenSqlite almacen(base);
         almacen.registrarNodo(kNodoA, "Norte", "k", ahora - 5000);
         SeguimientoNodos visto;
         visto.peticion(kNodoA, TipoPeticion::getData, true, ahora);
@@ -144,7 +144,7 @@ TEST(ServidorCentralAdministrado, LaRevisionSaleComoLosPluginsDeMonitoreo) {
     EXPECT_EQ(s.salida.rfind("OK: 1 sucursales, 1 al dia", 0), 0u) << s.salida;
 
     {
-        AlmacenCentral almacen(base);
+        AlmacenSqlite almacen(base);
         almacen.registrarNodo(kNodoB, "", "k", ahora);
         FilaCentral fila;
         fila.remitente = fila.origen = kNodoA;
@@ -159,7 +159,7 @@ TEST(ServidorCentralAdministrado, LaRevisionSaleComoLosPluginsDeMonitoreo) {
         << s.salida;
 
     {
-        AlmacenCentral almacen(base);
+        AlmacenSqlite almacen(base);
         almacen.registrarNodo(kNodoC, "Sur\x1b[2J", "k", ahora - 5000);
     }
     s = revisar();

@@ -1,8 +1,6 @@
 // The relay's store: a store made by the first version is brought up to date keeping its rows,
 // and acknowledged rows leave after the retention, a batch at a time.
 
-#include "servidor/almacen_central.h"
-
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -11,6 +9,7 @@
 #include "apoyo/base_temporal.h"
 #include "apoyo/filas_de_texto.h"
 #include "comun/nodo_central.h"
+#include "servidor/almacen_sqlite.h"
 #include "servidor/retiro_periodico.h"
 #include "servidor_en_prueba.h"
 
@@ -79,7 +78,7 @@ TEST_F(AlmacenEnArchivo, UnAlmacenDeLaVersionAnteriorSeActualizaConservandoSusFi
     crearAlmacenAnterior(ruta());
     const double ahora = segundosDelSistema();
     {
-        AlmacenCentral almacen(ruta());
+        AlmacenSqlite almacen(ruta());
         EXPECT_FALSE(almacen.guardar(fila(kA, 7, "2", kB, "espera"), ahora));  // already there
         EXPECT_TRUE(almacen.guardar(fila(kA, 7, "2", kB, "otra"), ahora));
         const std::vector<FilaCentral> paraB = almacen.entregar(kB, 50, ahora, ahora);
@@ -90,7 +89,7 @@ TEST_F(AlmacenEnArchivo, UnAlmacenDeLaVersionAnteriorSeActualizaConservandoSusFi
         // The rows at the end of their way start their retention now, not at the epoch.
         EXPECT_EQ(almacen.retirarAcusadas(ahora - kDia, 100), 0);
     }
-    AlmacenCentral otraVez(ruta());  // opening an up-to-date store changes nothing
+    AlmacenSqlite otraVez(ruta());  // opening an up-to-date store changes nothing
     EXPECT_EQ(otraVez.claveDe(kA), "clave");
     // The rows that waited before the upgrade wait from the upgrade on, not since 1970.
     const std::vector<FigurasNodo> figuras = otraVez.figurasDeNodos(ahora);
@@ -107,7 +106,7 @@ TEST_F(AlmacenEnArchivo, UnAlmacenDeLaVersionAnteriorSeActualizaConservandoSusFi
 }
 
 TEST_F(AlmacenEnArchivo, LasFilasAcusadasSeRetiranTrasLaRetencion) {
-    AlmacenCentral almacen(ruta());
+    AlmacenSqlite almacen(ruta());
     double ahora = 1.7e9;
     ServicioCentral servicio(almacen, {}, [&ahora] { return ahora; });
     almacen.guardar(fila(kA, 1, "2", kB, "acusada"), ahora);
@@ -128,7 +127,7 @@ TEST_F(AlmacenEnArchivo, LasFilasAcusadasSeRetiranTrasLaRetencion) {
 
 TEST_F(AlmacenEnArchivo, ElRetiroVaPorLotesHastaTerminar) {
     asegurarAplicacion();
-    AlmacenCentral almacen(ruta());
+    AlmacenSqlite almacen(ruta());
     double ahora = 1.7e9;
     almacen.enTransaccion([&] {
         for (long i = 1; i <= 1200; ++i)
@@ -137,7 +136,8 @@ TEST_F(AlmacenEnArchivo, ElRetiroVaPorLotesHastaTerminar) {
     ahora += 8 * kDia;
     ServicioCentral servicio(almacen, {}, [&ahora] { return ahora; });
     std::vector<std::string> bitacora;
-    RetiroPeriodico retiro(servicio, [&](const std::string& l) { bitacora.push_back(l); });
+    TrabajadoresCentral trabajadores({&servicio});
+    RetiroPeriodico retiro(trabajadores, [&](const std::string& l) { bitacora.push_back(l); });
     EXPECT_TRUE(retiro.enCurso());  // one batch done, the next ones wait for the event loop
     while (retiro.enCurso()) QCoreApplication::processEvents();
     EXPECT_EQ(filas("SELECT COUNT(*) FROM FILAS"), (Filas{{"0"}}));

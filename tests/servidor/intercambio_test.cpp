@@ -151,13 +151,13 @@ TEST_F(IntercambioCentral, ElAlmacenEnArchivoSobreviveAlReinicioYElDeMemoriaTamb
     enviar(kNodoA, {filaJson(7, "2", "12", kNodoA, kNodoB, {"x"})});
     servidor.reset();
     servicio.reset();
-    almacen = std::make_unique<AlmacenCentral>(rutaAlmacen());
+    almacen = std::make_unique<AlmacenSqlite>(rutaAlmacen());
     reiniciar(abierto());
     EXPECT_EQ(ids(recibir(kNodoB), "Campo1"), std::vector<std::string>{"x"});
 
     servidor.reset();
     servicio.reset();
-    almacen = std::make_unique<AlmacenCentral>("");
+    almacen = std::make_unique<AlmacenSqlite>("");
     reiniciar(abierto());
     EXPECT_TRUE(recibir(kNodoB).empty());
     enviar(kNodoA, {filaJson(7, "2", "12", kNodoA, kNodoB, {"m"})});

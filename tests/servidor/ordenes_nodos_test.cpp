@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "apoyo/base_temporal.h"
+#include "servidor/almacen_sqlite.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ class OrdenesNodos : public ::testing::Test {
 
     CarpetaTemporal carpeta;
     std::string ruta = (carpeta.ruta() / "central.db").string();
-    AlmacenCentral almacen{ruta};
+    AlmacenSqlite almacen{ruta};
     std::ostringstream salida, avisos;
 };
 

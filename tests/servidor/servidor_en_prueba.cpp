@@ -86,6 +86,38 @@ std::string unir(const std::vector<std::string>& filas) {
 
 }  // namespace
 
+std::future<Intercambio> empezarIntercambio(quint16 puerto, const std::string& bytes,
+                                            std::chrono::milliseconds espera) {
+    return std::async(std::launch::async, conversar, puerto, bytes, espera);
+}
+
+void girarHasta(const std::function<bool()>& condicion) {
+    QEventLoop bucle;
+    QTimer sondeo;
+    QObject::connect(&sondeo, &QTimer::timeout, &bucle, [&] {
+        if (condicion()) bucle.quit();
+    });
+    sondeo.start(2);
+    bucle.exec();
+    QCoreApplication::processEvents();  // lets the server see the clients' close
+}
+
+std::vector<Intercambio> intercambiarALaVez(
+    const std::vector<std::pair<quint16, std::string>>& peticiones,
+    std::chrono::milliseconds espera) {
+    std::vector<std::future<Intercambio>> clientes;
+    for (const auto& [puerto, bytes] : peticiones)
+        clientes.push_back(empezarIntercambio(puerto, bytes, espera));
+    girarHasta([&] {
+        for (auto& c : clientes)
+            if (c.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return false;
+        return true;
+    });
+    std::vector<Intercambio> respuestas;
+    for (auto& c : clientes) respuestas.push_back(c.get());
+    return respuestas;
+}
+
 std::string filaJson(long id, const std::string& servicio, const std::string& tabla,
                      const std::string& origen, const std::string& destino,
                      const std::vector<std::string>& campos) {
@@ -168,7 +200,8 @@ std::string cuerpoDe(const Intercambio& i) {
 void ServidorEnPrueba::SetUp() {
     RegionalPorDefecto::SetUp();
     asegurarAplicacion();
-    almacen = std::make_unique<AlmacenCentral>(rutaAlmacen());
+    sqlite = std::make_unique<AlmacenSqlite>(rutaAlmacen());
+    almacen = std::make_unique<AlmacenCompartido>(*sqlite);
     reiniciar(AjustesServicio{});
 }
 
@@ -176,6 +209,7 @@ void ServidorEnPrueba::TearDown() {
     servidor.reset();
     servicio.reset();
     almacen.reset();
+    sqlite.reset();
     RegionalPorDefecto::TearDown();
 }
 
@@ -194,17 +228,7 @@ Intercambio ServidorEnPrueba::intercambiar(const std::string& bytes,
 
 Intercambio ServidorEnPrueba::intercambiarCon(quint16 puerto, const std::string& bytes,
                                               std::chrono::milliseconds espera) {
-    std::future<Intercambio> cliente =
-        std::async(std::launch::async, conversar, puerto, bytes, espera);
-    QEventLoop bucle;
-    QTimer sondeo;
-    QObject::connect(&sondeo, &QTimer::timeout, &bucle, [&] {
-        if (cliente.wait_for(std::chrono::seconds(0)) == std::future_status::ready) bucle.quit();
-    });
-    sondeo.start(2);
-    bucle.exec();
-    QCoreApplication::processEvents();  // lets the server see the client's close
-    return cliente.get();
+    return intercambiarALaVez({{puerto, bytes}}, espera).front();
 }
 
 std::string ServidorEnPrueba::registrar(const std::string& nodo) {

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
+#include <future>
 #include <map>
 #include <memory>
 #include <string>
@@ -12,6 +14,8 @@
 #include "apoyo/base_temporal.h"
 #include "apoyo/filas_de_texto.h"
 #include "apoyo/regional_por_defecto.h"
+#include "servidor/almacen_compartido.h"
+#include "servidor/almacen_sqlite.h"
 #include "servidor/servidor_central.h"
 
 // What the client got: the bytes, whether the server closed, and in how many reads.
@@ -34,6 +38,19 @@ void asegurarAplicacion();
 int conectarSinEnviar(quint16 puerto);
 // Whether the server has closed the connection (without sending anything).
 bool cerradaPorElServidor(int conexion);
+
+// A client on a thread of its own sends the bytes to the port and reads until the server closes
+// or `espera` has passed; the test's event loop must run meanwhile (girarHasta).
+std::future<Intercambio> empezarIntercambio(
+    quint16 puerto, const std::string& bytes,
+    std::chrono::milliseconds espera = std::chrono::seconds(10));
+// Runs the test's event loop until `condicion` holds.
+void girarHasta(const std::function<bool()>& condicion);
+// Sends each request to its relay's port from a client of its own, all at once, while the test's
+// event loop serves them, until every client is done.
+std::vector<Intercambio> intercambiarALaVez(
+    const std::vector<std::pair<quint16, std::string>>& peticiones,
+    std::chrono::milliseconds espera = std::chrono::seconds(10));
 
 inline const std::string kNodoA = "90012345600001";
 inline const std::string kNodoB = "90012345600002";
@@ -88,6 +105,8 @@ class ServidorEnPrueba : public RegionalPorDefecto {
     std::map<std::string, std::string> claves;
     std::string ultimoNonce;  // of the last signed request
     CarpetaTemporal carpeta;
+    std::unique_ptr<AlmacenCentral> sqlite;
+    // The SQLite store, shared by the test's thread, the relay's thread and an admin side.
     std::unique_ptr<AlmacenCentral> almacen;
     std::unique_ptr<ServicioCentral> servicio;
     std::unique_ptr<ServidorCentral> servidor;

@@ -9,6 +9,7 @@
 #include <iostream>
 
 #include "apoyo/base_temporal.h"
+#include "servidor/almacen_sqlite.h"
 #include "servidor/servidor_admin.h"
 
 namespace {
@@ -89,7 +90,7 @@ bool capturar(quint16 puerto, const std::string& png) {
 int main(int argc, char** argv) {
     if (argc < 2) return std::cerr << "Uso: captura_estado ESTADO.png\n", 1;
     QCoreApplication aplicacion(argc, argv);
-    AlmacenCentral almacen("");
+    AlmacenSqlite almacen("");
     poblar(almacen);
     SeguimientoNodos seguimiento;
     MetricasProceso metricas;

@@ -1,11 +1,11 @@
-// The store's part for the operator's views: when each row arrived, and what the relays saw of
-// each node (SEGUIMIENTO, one row per node; RECHAZOS, its latest refusals).
+// The SQLite store's part for the operator's views: when each row arrived, and what the relays saw
+// of each node (SEGUIMIENTO, one row per node; RECHAZOS, its latest refusals).
 #include <cmath>
 
 #include "ado/recordset.h"
 #include "comun/nodo_central.h"
 #include "comun/reloj.h"
-#include "servidor/almacen_central.h"
+#include "servidor/almacen_sqlite.h"
 
 namespace {
 
@@ -127,14 +127,14 @@ void leerSeguimiento(Recordset& rs, FigurasNodo& f, long hoy) {
 
 }  // namespace
 
-void AlmacenCentral::actualizarAVersion2(double ahora) {
+void AlmacenSqlite::actualizarAVersion2(double ahora) {
     base_.ejecutar("ALTER TABLE FILAS ADD COLUMN Recibida DOUBLE NOT NULL DEFAULT 0");
     // When the rows still waiting arrived is not known: their wait counts from the upgrade.
     base_.ejecutar("UPDATE FILAS SET Recibida = ? WHERE Acusada = 0", {Variante(ahora)});
     for (const char* sql : kTablasSeguimiento) base_.ejecutar(sql);
 }
 
-void AlmacenCentral::anotarSeguimiento(const std::map<std::string, ObservacionNodo>& vistas) {
+void AlmacenSqlite::anotarSeguimiento(const std::map<std::string, ObservacionNodo>& vistas) {
     if (vistas.empty()) return;
     enTransaccion([&] {
         for (const auto& [nodo, o] : vistas) {
@@ -148,7 +148,7 @@ void AlmacenCentral::anotarSeguimiento(const std::map<std::string, ObservacionNo
     });
 }
 
-std::vector<FigurasNodo> AlmacenCentral::figurasDeNodos(double ahora) {
+std::vector<FigurasNodo> AlmacenSqlite::figurasDeNodos(double ahora) {
     std::map<std::string, FigurasNodo> figuras;
     const auto de = [&figuras](const std::string& nodo) -> FigurasNodo& {
         FigurasNodo& f = figuras[nodo];
@@ -185,7 +185,7 @@ std::vector<FigurasNodo> AlmacenCentral::figurasDeNodos(double ahora) {
     return lista;
 }
 
-std::vector<RechazoNodo> AlmacenCentral::rechazosDe(const std::string& nodo) {
+std::vector<RechazoNodo> AlmacenSqlite::rechazosDe(const std::string& nodo) {
     std::vector<RechazoNodo> lista;
     for (Recordset rs = base_.consultar("SELECT TOP " + std::to_string(kRechazosGuardados) +
                                             " En, Motivo FROM RECHAZOS WHERE Nodo = ? "
