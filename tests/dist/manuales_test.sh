@@ -18,9 +18,10 @@ for programa in sincronizador sincro-sql servidor-central; do
         $1 == "Uso:" || $1 == programa || $1 == "|" { print; next }
         { sub(/^ *(-h, )?/, ""); if ($0 ~ /^--/) print $1 }' | opciones)
     # The synopsis and the options, up to the section after OPCIONES: the rest of the page may
-    # name other programs' options (systemctl enable --now).
+    # name other programs' options (systemctl enable --now). awk reads the page to its end (an
+    # early exit could kill sed with SIGPIPE, and pipefail would end the test without a word).
     manual=$(sed 's/\\-/-/g' "$manuales/$programa.1" |
-        awk '/^\.SH OPCIONES/ { opciones = 1; print; next } opciones && /^\.SH/ { exit } { print }' |
+        awk '/^\.SH OPCIONES/ { opciones = 1; print; next } opciones && /^\.SH/ { fin = 1 } !fin { print }' |
         opciones)
     if [ "$ayuda" != "$manual" ]; then
         echo "FALLA: $programa: --help y man $programa no nombran las mismas opciones" >&2
