@@ -133,6 +133,8 @@ int escucharYServir(const OpcionesServidor& o, QCoreApplication& app) {
     RetiroPeriodico retiro(servidor.trabajadores(), anotar);
     terminarConSenales(app);
     const int resultado = app.exec();
+    // No job may outlive what it notes into: the threads end before the admin side goes.
+    servidor.trabajadores().terminar();
     anotar("servidor-central detenido");
     return resultado;
 }

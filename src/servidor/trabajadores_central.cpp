@@ -6,13 +6,18 @@ TrabajadoresCentral::TrabajadoresCentral(const std::vector<ServicioCentral*>& se
 }
 
 TrabajadoresCentral::~TrabajadoresCentral() {
+    terminar();
+}
+
+void TrabajadoresCentral::terminar() {
     {
         std::lock_guard<std::mutex> cerrojo(mutex_);
         terminar_ = true;
         cola_.clear();
     }
     aviso_.notify_all();
-    for (std::thread& hilo : hilos_) hilo.join();
+    for (std::thread& hilo : hilos_)
+        if (hilo.joinable()) hilo.join();
 }
 
 void TrabajadoresCentral::encargar(Trabajo trabajo) {

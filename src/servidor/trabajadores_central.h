@@ -23,8 +23,7 @@ class TrabajadoresCentral {
     // One thread for each service; the services outlive this object. Made on the thread of the
     // event loop that runs the continuations.
     explicit TrabajadoresCentral(const std::vector<ServicioCentral*>& servicios);
-    // Lets the threads finish the jobs in hand and drops those still waiting; their
-    // continuations never run.
+    // Calls terminar().
     ~TrabajadoresCentral();
     TrabajadoresCentral(const TrabajadoresCentral&) = delete;
     TrabajadoresCentral& operator=(const TrabajadoresCentral&) = delete;
@@ -32,6 +31,10 @@ class TrabajadoresCentral {
     // Queues the job for the first free thread (first come, first served). A job that raises
     // hands nothing back.
     void encargar(Trabajo trabajo);
+    // Lets the threads finish the jobs in hand and drops those still waiting (and any queued
+    // later): their continuations never run. Once it returns no thread runs; a second call does
+    // nothing.
+    void terminar();
     std::size_t hilos() const { return hilos_.size(); }
 
   private:

@@ -1,10 +1,14 @@
 // The relay's store: a store made by the first version is brought up to date keeping its rows,
-// and acknowledged rows leave after the retention, a batch at a time.
+// acknowledged rows leave after the retention, a batch at a time, on the relay's threads, and
+// those threads end without leaving a job running.
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 #include "apoyo/base_temporal.h"
 #include "apoyo/filas_de_texto.h"
@@ -143,4 +147,29 @@ TEST_F(AlmacenEnArchivo, ElRetiroVaPorLotesHastaTerminar) {
     EXPECT_EQ(filas("SELECT COUNT(*) FROM FILAS"), (Filas{{"0"}}));
     EXPECT_EQ(bitacora,
               (std::vector<std::string>{"retiradas 1200 filas acusadas hace mas de 7 dias"}));
+}
+
+// Ending the relay's threads lets the job in hand finish and drops the jobs still waiting, so
+// that nothing a job notes into is used once the threads have been ended.
+TEST_F(AlmacenEnArchivo, AlTerminarLosHilosAcabanLoEnCursoYDescartanLoQueEspera) {
+    asegurarAplicacion();
+    AlmacenSqlite almacen(ruta());
+    ServicioCentral servicio(almacen, {}, [] { return 1.7e9; });
+    TrabajadoresCentral trabajadores({&servicio});
+    std::atomic<bool> empezado = false, acabado = false, siguiente = false;
+    trabajadores.encargar([&](ServicioCentral&) {
+        empezado = true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        acabado = true;
+        return TrabajadoresCentral::Continuacion{};
+    });
+    while (!empezado) std::this_thread::yield();
+    trabajadores.encargar([&](ServicioCentral&) {
+        siguiente = true;
+        return TrabajadoresCentral::Continuacion{};
+    });
+    trabajadores.terminar();
+    EXPECT_TRUE(acabado);
+    EXPECT_FALSE(siguiente);
+    trabajadores.terminar();  // again, as the destructor does
 }
