@@ -139,6 +139,21 @@ void EstadoConexion::ejecutarHastaElFin(sqlite3_stmt* sentencia, std::string_vie
     sqlite3_reset(sentencia);
 }
 
+namespace {
+// The table column a result column comes from. SQLite names it as the table declares it, so the
+// name is looked up as it is first (a query of many columns describes each one, for every
+// query); the comparison without regard to case is the fallback.
+const ColumnaTabla* columnaDeOrigen(const std::vector<ColumnaTabla>* cols,
+                                    std::string_view origen) {
+    if (!cols) return nullptr;
+    for (const ColumnaTabla& c : *cols)
+        if (c.nombre == origen) return &c;
+    for (auto c = cols->rbegin(); c != cols->rend(); ++c)
+        if (compararJet(c->nombre, origen) == 0) return &*c;
+    return nullptr;
+}
+}  // namespace
+
 std::vector<DescripcionCampo> EstadoConexion::describir(sqlite3_stmt* sentencia, int desde) {
     std::vector<DescripcionCampo> campos;
     const int total = sqlite3_column_count(sentencia);
@@ -147,13 +162,10 @@ std::vector<DescripcionCampo> EstadoConexion::describir(sqlite3_stmt* sentencia,
         const char* tabla = sqlite3_column_table_name(sentencia, i);
         const char* origen = sqlite3_column_origin_name(sentencia, i);
         if (tabla && origen) {
-            if (const auto* cols = columnas(tabla)) {
-                for (const auto& c : *cols) {
-                    if (compararJet(c.nombre, origen) != 0) continue;
-                    DescripcionCampo d = descripcionDeColumna(c);
-                    d.nombre = campo.nombre;
-                    campo = d;
-                }
+            if (const ColumnaTabla* c = columnaDeOrigen(columnas(tabla), origen)) {
+                DescripcionCampo d = descripcionDeColumna(*c);
+                d.nombre = campo.nombre;
+                campo = d;
             }
         }
         if (campo.tipo == adEmpty) {

@@ -8,7 +8,6 @@
 
 #include "app/consola.h"
 #include "app/informe_error.h"
-#include "app/salud_nodo.h"
 #include "comun/windows1252.h"
 #include "http/firma.h"
 #include "json/analizador.h"
@@ -107,7 +106,7 @@ void Intercambio::firmar(const std::string& nodo) {
                                                ahora.count(), aWindows1252(http_.cuerpoPost()));
     nonce_ = firma.nonce;
     http_.addParam(kCabeceraFirma, escribirFirma(firma), "HEADER");
-    if (const auto salud = saludDelNodo(gConexion_, registro_.estado()))
+    if (const auto salud = salud_.leer(gConexion_, registro_.estado(), loteLleno_))
         http_.addParam(kCabeceraSalud, escribirSalud(*salud, *clave_, nonce_), "HEADER");
 }
 

@@ -13,6 +13,7 @@
 
 #include "app/estado_sincronizador.h"
 #include "app/registro_estado.h"
+#include "app/salud_nodo.h"
 #include "comun/interfaz.h"
 #include "db/dao_conexion.h"
 #include "http/clshttp.h"
@@ -106,6 +107,7 @@ class Intercambio : public QObject {
     bool tls_ = false;
     std::optional<std::string> clave_;
     std::string nonce_;       // of the request sent, which the answer's signature names
+    SaludDelNodo salud_;      // told with each signed request
     QSslSocket wskConection;  // a child of the exchange's, reachable as such by tests
     bool esperando_ = false;
     bool loteLleno_ = false;

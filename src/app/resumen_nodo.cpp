@@ -22,11 +22,8 @@ std::string ultimoIntercambio(const EstadoSincronizacion& estado, double ahora) 
 }  // namespace
 
 CuentaDeEntrada contarEntrada(DAO_Conexion& dao) {
-    const SituacionNodo s = dao.getSituacion(false);
-    CuentaDeEntrada c{s.entradaPendientes, 0};
-    for (const EntradaError& e : s.apartadas)
-        if (e.etapa == EtapaError::aplicacion) ++c.apartadas;
-    return c;
+    const ConteosNodo conteos = dao.getConteos(false);
+    return {conteos.porAplicar, conteos.apartadas};
 }
 
 std::string lineaDePasada(const CuentaDeEntrada& antes, const CuentaDeEntrada& despues) {

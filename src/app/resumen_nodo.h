@@ -9,8 +9,9 @@
 #include "db/estado_sincronizacion.h"
 #include "db/situacion.h"
 
-// The received rows waiting to be applied and the entries of the apply pass set aside, counted
-// before and after a pass.
+// The received rows waiting to be applied and the entries set aside, counted before and after
+// a pass (while it runs only the pass sets entries aside), without reading the rows waiting to be
+// sent: a drain counts them at every pass.
 struct CuentaDeEntrada {
     long porAplicar = 0;
     long apartadas = 0;

@@ -206,7 +206,9 @@ class DAO_Conexion {
     // comes after every step (the window's status line) needs only the counts.
     SituacionNodo getSituacion(bool conOmitidos = true);
     // The counts of getSituacion alone, in one statement, cheap enough for every request.
-    ConteosNodo getConteos();
+    // Without `conSalida` the rows waiting to be sent, the one count that reads each of them,
+    // are not counted (porEnviar is 0): the received side alone is read through its index.
+    ConteosNodo getConteos(bool conSalida = true);
 
     // ---- Third parties (db/terceros.cpp) -------------------------------------------------------
 

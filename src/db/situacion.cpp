@@ -15,11 +15,13 @@ std::string cuentaPorAplicar() {
 
 }  // namespace
 
-ConteosNodo DAO_Conexion::getConteos() {
+ConteosNodo DAO_Conexion::getConteos(bool conSalida) {
     const std::string nodo = getSyASys();
+    const std::string porEnviar =
+        conSalida ? "(SELECT COUNT(*) " + consultas_cola::pendientesDeEnvio(ValidarSql(nodo)) + ")"
+                  : std::string("0");
     Recordset rs = QueryConValores(
-        "SELECT (SELECT COUNT(*) " + consultas_cola::pendientesDeEnvio(ValidarSql(nodo)) +
-            ") AS E, (" + cuentaPorAplicar() +
+        "SELECT " + porEnviar + " AS E, (" + cuentaPorAplicar() +
             ") AS A, (SELECT COUNT(*) FROM ERRORES_SINCRONIZADOR WHERE Estado = 'apartada') AS P",
         {Variante(nodo)});
     return {rs["E"].aLargo(), rs["A"].aLargo(), rs["P"].aLargo()};

@@ -56,6 +56,10 @@ TEST_F(Resumen, CuentaLoQueEsperaSalirYAplicarseSinLoApartado) {
     const ConteosNodo conteos = dao.getConteos();
     EXPECT_EQ((std::array{conteos.porEnviar, conteos.porAplicar, conteos.apartadas}),
               (std::array{2L, 1L, 2L}));
+    // What the apply step compares before and after a pass: the received side alone.
+    const ConteosNodo entrada = dao.getConteos(false);
+    EXPECT_EQ((std::array{entrada.porEnviar, entrada.porAplicar, entrada.apartadas}),
+              (std::array{0L, 1L, 2L}));
 }
 
 // The time is the later of the last getData and setData, in two units that show it advancing.
