@@ -1,5 +1,7 @@
 #include "servidor/servidor_central.h"
 
+#include <sys/ioctl.h>
+
 #include <QPointer>
 #include <QSslSocket>
 #include <QTcpServer>
@@ -10,6 +12,12 @@ namespace {
 
 // Bytes that no HTTP client can read as an answer.
 constexpr std::string_view kBasura = "\x16\x03\x01\x02 ### sin linea de estado ### \xff\xfe";
+// Whether the client has sent anything yet: bytes waiting in the system's buffer for the socket.
+bool haEnviado(const QTcpSocket& socket) {
+    int bytes = 0;
+    return ioctl(static_cast<int>(socket.socketDescriptor()), FIONREAD, &bytes) == 0 && bytes > 0;
+}
+
 // What the socket reads ahead of the request reader: the rest waits in the system's buffers.
 constexpr qint64 kBufferLectura = 64 * 1024;
 // Connections the system may hold for the relay before it takes them (Qt's default is 50): a
@@ -292,9 +300,19 @@ void ServidorCentral::tomarConexiones() {
             new SesionCliente(socket, trabajadores_, falla_, metricas_, pausa_, limites_, bitacora_,
                               {[this, numero] { sinCabeceras_.erase(numero); },
                                [this, numero, direccion] { sesionTerminada(numero, direccion); }});
-        sinCabeceras_[numero] = {std::chrono::steady_clock::now(),
-                                 [sesion] { sesion->desalojar(); }};
+        sinCabeceras_[numero] = {desdeParaDesalojo(*socket), [sesion] { sesion->desalojar(); }};
     }
+}
+
+// While idle connections are being closed to make room, one taken from the queue that has sent
+// nothing in all the time it waited there is likely one more of them: it may be closed a
+// twentieth of `desalojo` after it was taken (time for a client that connected just now to send;
+// any client sends its request, or its TLS greeting, as soon as it is connected), so that a
+// flood waiting in the queue costs no full `desalojo` per round of slots.
+std::chrono::steady_clock::time_point ServidorCentral::desdeParaDesalojo(const QTcpSocket& socket) {
+    const auto ahora = std::chrono::steady_clock::now();
+    if (ahora >= asedioHasta_ || haEnviado(socket)) return ahora;
+    return ahora - limites_.desalojo + limites_.desalojo / 20;
 }
 
 bool ServidorCentral::desalojar() {
@@ -309,6 +327,7 @@ bool ServidorCentral::desalojar() {
         bitacora_("servidor lleno: se cierran las conexiones que no envian su peticion");
     resumenDesalojo_.start();
     desalojando_ = true;
+    asedioHasta_ = std::chrono::steady_clock::now() + limites_.desalojo;
     const std::function<void()> cerrar = std::move(masAntigua->second.cerrar);
     sinCabeceras_.erase(masAntigua);
     cerrar();

@@ -6,6 +6,7 @@
 
 #include <QHostAddress>
 #include <QSslConfiguration>
+#include <QTcpSocket>
 #include <QTimer>
 #include <chrono>
 #include <cstdint>
@@ -24,8 +25,9 @@
 // How much the relay gives its clients. Connections beyond `total` wait in the system's listen
 // queue (the relay stops accepting until one ends); while they wait, the oldest connection that
 // has not sent its headers within `desalojo` is closed to make room, so that idle connections
-// cannot keep the others out for long. One beyond `porDireccion` from the same address is
-// closed at once.
+// cannot keep the others out for long; for `desalojo` after that, a connection taken from the
+// queue that has sent nothing while it waited there may be closed a twentieth of `desalojo`
+// after it was taken. One beyond `porDireccion` from the same address is closed at once.
 struct LimitesConexion {
     int total = 64;
     int porDireccion = 8;
@@ -75,6 +77,8 @@ class ServidorCentral {
     // Closes the oldest connection still without its headers, once it has had its time; false
     // when there is none yet (a retry is then set for when the oldest has had it).
     bool desalojar();
+    // The time a connection just taken counts as waiting for its headers since.
+    std::chrono::steady_clock::time_point desdeParaDesalojo(const QTcpSocket& socket);
     void sesionTerminada(std::uint64_t numero, const std::string& direccion);
 
     Bitacora bitacora_;
@@ -98,7 +102,9 @@ class ServidorCentral {
     std::map<std::uint64_t, SinCabeceras> sinCabeceras_;
     std::uint64_t sesiones_ = 0;
     bool desalojando_ = false;  // one was closed and has not ended yet
-    long desalojadas_ = 0;      // since the first one, until none for a while
+    // Until then, connections taken from the queue that have sent nothing are sooner closed.
+    std::chrono::steady_clock::time_point asedioHasta_{};
+    long desalojadas_ = 0;  // since the first one, until none for a while
     QTimer reintento_;
     QTimer resumenDesalojo_;
     bool cerrando_ = false;

@@ -7,6 +7,7 @@
 
 #include <QEventLoop>
 #include <QTimer>
+#include <algorithm>
 
 #include "servidor_en_prueba.h"
 
@@ -87,6 +88,19 @@ TEST_F(LimitesDelCentral, LlenoSeCierraLaConexionOciosaMasAntiguaParaDarLugar) {
     EXPECT_EQ(bitacora, (std::vector<std::string>{
                             "servidor lleno: se cierran las conexiones que no envian su peticion",
                             "getData " + kNodoB + ": 0 registros"}));
+}
+
+// A flood of idle connections waiting in the system's queue costs no full wait per round of
+// slots: once the first idle one has been closed, those taken from the queue without having
+// sent anything are closed a twentieth of that wait after. Ten rounds of 1 s would take 11 s;
+// here the request behind twenty idle connections is served in about 1.5.
+TEST_F(LimitesDelCentral, LasOciosasDeLaColaSeCierranAntesMientrasSeHaceLugar) {
+    limitar(2, 100, 30s, 1s);
+    ociosas(2);
+    const std::vector<int> enCola = ociosas(20);
+    const Intercambio i = intercambiar(peticionNodo("servicio/getData", kNodoB), 6s);
+    EXPECT_EQ(codigoDe(i), 200);
+    EXPECT_GE(std::count_if(enCola.begin(), enCola.end(), cerradaPorElServidor), 19);
 }
 
 TEST_F(LimitesDelCentral, QuienNoTerminaSusCabecerasATiempoSeQuedaSinConexion) {
