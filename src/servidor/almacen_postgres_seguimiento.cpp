@@ -3,9 +3,8 @@
 // once. Each write takes the nodes in idSyA order (the map's), so two relays never deadlock.
 #include <cmath>
 
-#include "comun/nodo_central.h"
-#include "comun/reloj.h"
 #include "servidor/almacen_postgres.h"
+#include "servidor/figuras_de_nodos.h"
 
 namespace {
 
@@ -18,10 +17,6 @@ std::string opcionalPg(const std::optional<double>& valor) {
 std::optional<double> opcional(const ResultadoPg& r, int fila, int columna) {
     if (r.nulo(fila, columna)) return std::nullopt;
     return decimalPg(r.valor(fila, columna));
-}
-
-long diaLocal(double segundos) {
-    return static_cast<long>(std::floor(serialDeSegundos(segundos)));
 }
 
 // Each time only moves forward: a relay that writes late never moves it back.
@@ -122,38 +117,21 @@ void AlmacenPostgres::anotarSeguimiento(const std::map<std::string, ObservacionN
 }
 
 std::vector<FigurasNodo> AlmacenPostgres::figurasDeNodos(double ahora) {
-    std::map<std::string, FigurasNodo> figuras;
-    const auto de = [&figuras](const std::string& nodo) -> FigurasNodo& {
-        FigurasNodo& f = figuras[nodo];
-        if (f.nodo.empty()) {
-            f.nodo = nodo;
-            f.cliente = clienteDe(nodo);
-        }
-        return f;
-    };
-    for (const NodoRegistrado& n : nodos()) {
-        FigurasNodo& f = de(n.idSyA);
-        f.nombre = n.nombre;
-        f.registrado = true;
-        f.alta = n.alta;
-    }
+    FigurasDeNodos figuras(nodos());
     const long hoy = diaLocal(ahora);
     const ResultadoPg seguimiento = base_.ejecutar(kLeerSeguimiento);
     for (int i = 0; i < seguimiento.filas(); ++i)
-        leerSeguimiento(seguimiento, i, de(std::string(seguimiento.valor(i, 0))), hoy);
+        leerSeguimiento(seguimiento, i, figuras.de(std::string(seguimiento.valor(i, 0))), hoy);
     const ResultadoPg espera = base_.ejecutar(
         "SELECT Destino, COUNT(*), MIN(Recibida), COUNT(*) FILTER (WHERE Entregada > 0) "
         "FROM FILAS WHERE NOT Acusada GROUP BY Destino");
     for (int i = 0; i < espera.filas(); ++i) {
-        FigurasNodo& f = de(std::string(espera.valor(i, 0)));
+        FigurasNodo& f = figuras.de(std::string(espera.valor(i, 0)));
         f.pendientes = enteroPg(espera.valor(i, 1));
         f.pendienteMasAntigua = decimalPg(espera.valor(i, 2));
         f.entregadasSinAcuse = enteroPg(espera.valor(i, 3));
     }
-    std::vector<FigurasNodo> lista;
-    lista.reserve(figuras.size());
-    for (auto& [nodo, f] : figuras) lista.push_back(std::move(f));
-    return lista;
+    return std::move(figuras).lista();
 }
 
 std::vector<RechazoNodo> AlmacenPostgres::rechazosDe(const std::string& nodo) {

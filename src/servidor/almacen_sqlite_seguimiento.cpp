@@ -3,9 +3,8 @@
 #include <cmath>
 
 #include "ado/recordset.h"
-#include "comun/nodo_central.h"
-#include "comun/reloj.h"
 #include "servidor/almacen_sqlite.h"
+#include "servidor/figuras_de_nodos.h"
 
 namespace {
 
@@ -33,10 +32,6 @@ std::optional<double> opcional(Recordset& rs, const char* columna) {
     const Variante v = rs[columna];
     if (v.esNull()) return std::nullopt;
     return v.aDouble();
-}
-
-long diaLocal(double segundos) {
-    return static_cast<long>(std::floor(serialDeSegundos(segundos)));
 }
 
 // "Columna = MAX(Columna, ?)" for each time seen: a relay that writes late never moves it back.
@@ -149,24 +144,10 @@ void AlmacenSqlite::anotarSeguimiento(const std::map<std::string, ObservacionNod
 }
 
 std::vector<FigurasNodo> AlmacenSqlite::figurasDeNodos(double ahora) {
-    std::map<std::string, FigurasNodo> figuras;
-    const auto de = [&figuras](const std::string& nodo) -> FigurasNodo& {
-        FigurasNodo& f = figuras[nodo];
-        if (f.nodo.empty()) {
-            f.nodo = nodo;
-            f.cliente = clienteDe(nodo);
-        }
-        return f;
-    };
-    for (const NodoRegistrado& n : nodos()) {
-        FigurasNodo& f = de(n.idSyA);
-        f.nombre = n.nombre;
-        f.registrado = true;
-        f.alta = n.alta;
-    }
+    FigurasDeNodos figuras(nodos());
     const long hoy = diaLocal(ahora);
     for (Recordset rs = base_.consultar("SELECT * FROM SEGUIMIENTO"); !rs.Eof(); rs.MoveNext())
-        leerSeguimiento(rs, de(rs["Nodo"].textoONulo()), hoy);
+        leerSeguimiento(rs, figuras.de(rs["Nodo"].textoONulo()), hoy);
     // The waiting rows' own index holds all it reads, in the order it groups by; SQLite would
     // rather pick the retention's index and read each row from the table.
     for (Recordset rs =
@@ -174,15 +155,12 @@ std::vector<FigurasNodo> AlmacenSqlite::figurasDeNodos(double ahora) {
                              "SUM(CASE WHEN Entregada > 0 THEN 1 ELSE 0 END) AS E FROM FILAS "
                              "INDEXED BY IX_FILAS_Espera WHERE Acusada = 0 GROUP BY Destino");
          !rs.Eof(); rs.MoveNext()) {
-        FigurasNodo& f = de(rs["Destino"].textoONulo());
+        FigurasNodo& f = figuras.de(rs["Destino"].textoONulo());
         f.pendientes = rs["N"].aLargo();
         f.pendienteMasAntigua = rs["R"].aDouble();
         f.entregadasSinAcuse = rs["E"].aLargo();
     }
-    std::vector<FigurasNodo> lista;
-    lista.reserve(figuras.size());
-    for (auto& [nodo, f] : figuras) lista.push_back(std::move(f));
-    return lista;
+    return std::move(figuras).lista();
 }
 
 std::vector<RechazoNodo> AlmacenSqlite::rechazosDe(const std::string& nodo) {
