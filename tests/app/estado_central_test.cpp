@@ -179,8 +179,11 @@ TEST_F(CentralConOperador, LaSaludQueMuestraElCentralEsLaQueDiceElEstadoDeCadaSu
         if (!s.error) continue;
         EXPECT_EQ(s.error->numero, propia.estado.ultimoError->numero) << nodo;
         EXPECT_EQ(s.error->texto, propia.estado.ultimoError->descripcion.substr(0, 200)) << nodo;
-        EXPECT_EQ(s.error->tiempo,
-                  std::llround(segundosDeSerial(propia.estado.ultimoError->fecha)));
+        // The same failure again leaves the stored state as it was for up to a minute (the
+        // node writes an unchanged outcome once a minute); the relay hears of the latest one.
+        const long long guardada = std::llround(segundosDeSerial(propia.estado.ultimoError->fecha));
+        EXPECT_GE(s.error->tiempo, guardada) << nodo;
+        EXPECT_LE(s.error->tiempo, guardada + 60) << nodo;
     }
     // Branch 1's last setData was refused: the error the relay shows is the one it told.
     ASSERT_TRUE(figuras(kSucursal1).salud->salud.error);
