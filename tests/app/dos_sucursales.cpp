@@ -42,6 +42,21 @@ void DosSucursales::ciclo(Sincronizador& nodo) {
     for (int paso = 0; paso < 3; ++paso) ASSERT_TRUE(correrPaso(nodo));
 }
 
+void DosSucursales::encolar(DAO_Conexion& dao, const std::string& origen,
+                            const std::string& destino, int tabla,
+                            const std::vector<std::string>& campos) {
+    std::string columnas = "Servicio, Tabla, Origen, Destino, Funcion", valores = "2, ?, ?, ?, 'A'";
+    std::vector<Variante> parametros = {Variante(static_cast<int32_t>(tabla)), Variante(origen),
+                                        Variante(destino)};
+    for (std::size_t i = 0; i < campos.size(); ++i) {
+        columnas += ", Campo" + std::to_string(i + 1);
+        valores += ", ?";
+        parametros.emplace_back(campos[i]);
+    }
+    dao.comandoConValores("INSERT INTO COMUNICACIONES (" + columnas + ") VALUES (" + valores + ")",
+                          parametros);
+}
+
 std::string DosSucursales::rutaBase(const CarpetaTemporal& carpeta) {
     return (carpeta.ruta() / "pos.mdb").string();
 }

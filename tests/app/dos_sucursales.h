@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "apoyo/filas_de_texto.h"
 #include "apoyo/regional_por_defecto.h"
@@ -32,6 +33,10 @@ class DosSucursales : public RegionalPorDefecto {
     // The rows a query returns on that branch's database, read through our layer.
     static Filas consultar(const CarpetaTemporal& carpeta, const std::string& sql);
     static long filasEnCola(const CarpetaTemporal& carpeta);
+    // A data row of the queue from `origen` to `destino` (Servicio 2, Funcion 'A'), its fields
+    // Campo1, Campo2, ... as given, as the point of sale queues it.
+    static void encolar(DAO_Conexion& dao, const std::string& origen, const std::string& destino,
+                        int tabla, const std::vector<std::string>& campos);
 
     CarpetaTemporal carpeta1, carpeta2;
     double desfase = 0;  // how far the relay's clock is ahead of the system's, in seconds

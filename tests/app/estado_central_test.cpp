@@ -26,21 +26,6 @@ AjustesServicio conClaves() {
     return ajustes;
 }
 
-// A row of branch 1's queue, as the point of sale queues it.
-void encolar(DAO_Conexion& dao, const std::string& destino, int tabla,
-             const std::vector<std::string>& campos) {
-    std::string columnas = "Servicio, Tabla, Origen, Destino, Funcion", valores = "2, ?, ?, ?, 'A'";
-    std::vector<Variante> parametros = {Variante(static_cast<int32_t>(tabla)),
-                                        Variante(std::string(kSucursal1)), Variante(destino)};
-    for (std::size_t i = 0; i < campos.size(); ++i) {
-        columnas += ", Campo" + std::to_string(i + 1);
-        valores += ", ?";
-        parametros.emplace_back(campos[i]);
-    }
-    dao.comando("INSERT INTO COMUNICACIONES (" + columnas + ") VALUES (" + valores + ")",
-                parametros);
-}
-
 // What a headless Chromium made of the page at `url` once loaded (its DOM), run as the brief
 // for such runs says: no sandbox (the tests may run as root), no GPU, nothing from the network
 // but the page, a profile of its own.
@@ -121,11 +106,11 @@ TEST_F(CentralConOperador, LaPaginaEnUnNavegadorMuestraCadaSucursalConSuEstado) 
     const Navegador prueba = navegar("data:text/html,<p>listo</p>");
     if (!prueba.corrio) GTEST_SKIP() << "Chromium no puede correr aqui: " << prueba.errores;
 
-    encolar(sucursal1->gConexion(), kSucursal2, 24, {"1", "Sopa"});
+    encolar(sucursal1->gConexion(), kSucursal1, kSucursal2, 24, {"1", "Sopa"});
     ciclo(*sucursal1);
     ciclo(*sucursal2);
     sucursal2.reset();  // branch 2 stops
-    encolar(sucursal1->gConexion(), kSucursal2, 24, {"2", "Arroz"});
+    encolar(sucursal1->gConexion(), kSucursal1, kSucursal2, 24, {"2", "Arroz"});
     desfase = 700;  // more than the 600 s without contact
     ciclo(*sucursal1);
 
@@ -155,8 +140,9 @@ TEST_F(CentralConOperador, LaSaludQueMuestraElCentralEsLaQueDiceElEstadoDeCadaSu
         "INSERT INTO XX0100 (NOMBRE, DESCRIPCION) VALUES ('Intentos Sincronizador', '1')");
     base2.ejecutar(
         "INSERT INTO XX0100 (NOMBRE, DESCRIPCION) VALUES ('Minutos Sincronizador', '0')");
-    encolar(sucursal1->gConexion(), kSucursal2, 2, {"1", "Sopa"});  // no tax code: it fails
-    encolar(sucursal1->gConexion(), "77700000100001", 24, {"1", "Otro cliente"});
+    encolar(sucursal1->gConexion(), kSucursal1, kSucursal2, 2,
+            {"1", "Sopa"});  // no tax code: it fails
+    encolar(sucursal1->gConexion(), kSucursal1, "77700000100001", 24, {"1", "Otro cliente"});
     for (int vez = 0; vez < 3; ++vez) {
         ciclo(*sucursal1);
         ciclo(*sucursal2);

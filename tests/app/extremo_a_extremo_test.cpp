@@ -33,25 +33,6 @@ TEST_F(DosSucursales, LoQueUnaEncolaSeAplicaEnLaOtraSeAcusaYSePurgaEnAmbas) {
 
 }  // namespace
 
-namespace {
-
-// A queue row of branch 00001 for branch 00002, as the point of sale queues it.
-void encolarParaSucursal2(DAO_Conexion& dao, int tabla, const std::vector<std::string>& campos) {
-    std::string columnas = "Servicio, Tabla, Origen, Destino, Funcion";
-    std::string valores =
-        "2, " + std::to_string(tabla) + ", '90012345600001', '90012345600002', 'A'";
-    std::vector<Variante> parametros;
-    for (std::size_t i = 0; i < campos.size(); ++i) {
-        columnas += ", Campo" + std::to_string(i + 1);
-        valores += ", ?";
-        parametros.emplace_back(campos[i]);
-    }
-    dao.comandoConValores("INSERT INTO COMUNICACIONES (" + columnas + ") VALUES (" + valores + ")",
-                          parametros);
-}
-
-}  // namespace
-
 // Three rows that can never be applied do not hold up the other 197: each stops the pass until
 // its third failure, is then set aside and recorded, and everything else goes through.
 // Rows that always fail stop the pass for "Minutos Sincronizador" (10) in a row, and the rows
@@ -64,11 +45,12 @@ TEST_F(DosSucursales, TresFilasQueSiempreFallanNoDetienenLasOtras) {
                        {Variante(nombre)});
     DAO_Conexion& dao1 = sucursal1->gConexion();
     for (int i = 0; i < 197; ++i)
-        encolarParaSucursal2(dao1, 12,
-                             {"", "CC-" + std::to_string(i), "Cliente " + std::to_string(i)});
+        encolar(dao1, "90012345600001", "90012345600002", 12,
+                {"", "CC-" + std::to_string(i), "Cliente " + std::to_string(i)});
     // A known product received again without its tax code: never applied.
     for (const char* nombre : {"Sopa", "Arroz", "Jugo"})
-        encolarParaSucursal2(dao1, 2, {"1", nombre, "", "", "", "", "", "", "100"});
+        encolar(dao1, "90012345600001", "90012345600002", 2,
+                {"1", nombre, "", "", "", "", "", "", "100"});
 
     const double mediodia = 46000.5;
     Reloj::fijar(mediodia);
@@ -152,7 +134,8 @@ TEST_F(DosSucursales, UnAtrasoSeVaciaSinEsperarAlReloj) {
         base2.abrir(rutaBase(carpeta2));
         base2.ejecutar("DELETE FROM ConGen");
         for (int i = 0; i < 130; ++i)
-            encolarParaSucursal2(dao1, 24, {"0", "concepto " + std::to_string(i), "Ingreso"});
+            encolar(dao1, "90012345600001", "90012345600002", 24,
+                    {"0", "concepto " + std::to_string(i), "Ingreso"});
         auto llegaron = [&] {
             return consultar(carpeta2, "SELECT COUNT(*) FROM ConGen") == Filas{{"130"}};
         };
